@@ -1,0 +1,31 @@
+# Front door: `make` builds everything into build/, `make run` starts the
+# program, `make test` builds and runs every test.
+BUILD := build
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all run test bench exhaustive packages clean
+
+all: packages $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+packages:
+	@tools/ensure-packages
+
+run: all
+	./$(BUILD)/talvoran
+
+test: all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: all
+	./$(BUILD)/talvoran_bench
+
+exhaustive: all
+	./$(BUILD)/format_exhaustive
+
+clean:
+	rm -rf $(BUILD)

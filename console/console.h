@@ -1,0 +1,49 @@
+// The whole-run record of the console: the screen model, the key queue, the
+// control requests, and the devices under them. main creates one and passes
+// it down by reference.
+#pragma once
+
+#include <deque>
+
+#include "console/keys.h"
+#include "console/platform/byte_sink.h"
+#include "console/platform/display.h"
+#include "console/platform/key_source.h"
+#include "console/platform/printer.h"
+#include "console/run_error.h"
+#include "console/screen.h"
+
+namespace talvoran {
+
+struct ControlRequests {
+  bool break_requested = false;
+  bool pause_requested = false;
+  bool echo_requested = false;
+  bool paused = false;
+  bool printer_echo = false;
+};
+
+struct Devices {
+  Display& display;
+  KeySource& keys;
+  ByteSink& output;  // standard output when it is not the console
+  Printer& printer;
+};
+
+struct Console {
+  explicit Console(Devices d, bool input_console = true, bool output_console = true)
+      : devices(d), input_is_console(input_console), output_is_console(output_console) {}
+
+  Devices devices;
+  const bool input_is_console;
+  const bool output_is_console;
+
+  ScreenState screen;
+  std::deque<Key> key_queue;
+  ControlRequests requests;
+  bool input_ended = false;  // a redirected standard input has no more bytes
+  int output_column = 1;     // the fit rule's column on a redirected output
+  ErrorLocation step{};      // the program step now running, for error reports
+};
+
+}  // namespace talvoran

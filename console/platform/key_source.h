@@ -1,0 +1,31 @@
+// Where keys come from: the terminal's keyboard, or the bytes of a redirected
+// standard input.
+#pragma once
+
+#include <vector>
+
+#include "console/keys.h"
+
+namespace talvoran {
+
+struct InputEvent {
+  enum class Kind : unsigned char {
+    key,           // a key for the control-key capture and the key queue
+    break_key,     // Ctrl+Break, or its stand-ins
+    pause_key,     // Ctrl+NumLock, or its stand-in
+    end_of_input,  // a redirected standard input has ended
+  };
+  Kind kind = Kind::key;
+  Key key{};
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Appends every event that has arrived. When none has, waits at most
+  // timeout_ms for one, returning as soon as one arrives.
+  virtual void read(std::vector<InputEvent>& events, int timeout_ms) = 0;
+};
+
+}  // namespace talvoran
