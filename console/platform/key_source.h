@@ -24,8 +24,11 @@ class KeySource {
  public:
   virtual ~KeySource() = default;
   // Appends every event that has arrived. When none has, waits at most
-  // timeout_ms for one, returning as soon as one arrives.
-  virtual void read(std::vector<InputEvent>& events, int timeout_ms) = 0;
+  // timeout_ms for one, returning as soon as one arrives. With want_keys
+  // false the caller has keys enough queued: a source may then hold back key
+  // bytes it has not read yet (a redirected input is read only as it is
+  // used), but still reports the break and pause keys.
+  virtual void read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) = 0;
 };
 
 }  // namespace talvoran
