@@ -1,0 +1,60 @@
+#include "console/keyboard.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/control_requests.h"
+#include "console/program_end.h"
+
+namespace talvoran {
+
+void pump_input(Console& c, int timeout_ms) {
+  if (timeout_ms > 0) {
+    if (c.output_is_console) {
+      c.devices.display.update(c.screen);
+    } else {
+      c.devices.output.flush();
+    }
+  }
+  // A redirected input is read only as its keys are used, so a break can
+  // still discard what it has not read.
+  bool want_keys = c.input_is_console || c.key_queue.empty();
+  std::vector<InputEvent> events;
+  c.devices.keys.read(events, c.input_ended ? 0 : timeout_ms, want_keys);
+  for (const InputEvent& e : events) capture(c, e);
+}
+
+std::string poll_key(Console& c) {
+  pump_input(c, c.key_queue.empty() && !c.input_ended ? kIdleWaitMs : 0);
+  if (c.key_queue.empty()) {
+    if (c.input_ended) end_program(c);
+    return {};
+  }
+  Key key = c.key_queue.front();
+  c.key_queue.pop_front();
+  return key_text(key);
+}
+
+std::string read_key(Console& c) {
+  pump_input(c, 0);
+  for (;;) {
+    while (!c.key_queue.empty()) {
+      std::string text = key_text(c.key_queue.front());
+      c.key_queue.pop_front();
+      if (!text.empty()) return text;
+    }
+    if (take_control_requests(c)) break_program(c);
+    if (c.input_ended) throw EndOfInput{};
+    pump_input(c, kIdleWaitMs);
+  }
+}
+
+bool key_waiting(Console& c) {
+  pump_input(c, 0);
+  return std::any_of(c.key_queue.begin(), c.key_queue.end(),
+                     [](const Key& k) { return !key_text(k).empty(); });
+}
+
+void discard_typed_ahead(Console& c) { c.key_queue.clear(); }
+
+}  // namespace talvoran

@@ -1,0 +1,38 @@
+// The key queue: keys typed ahead wait here, in order, for poll_key and
+// read_key. Every look at the keyboard first takes in what the key source
+// has, through the control-key capture.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+
+namespace talvoran {
+
+// Thrown by read_key when a redirected standard input has ended; the line
+// editor turns it into error 62.
+struct EndOfInput {};
+
+// How long an idle look at the keyboard may wait for a key before the caller
+// gets control back; a key arriving ends the wait at once.
+inline constexpr int kIdleWaitMs = 10;
+
+// Takes in the events the key source has, waiting at most timeout_ms when
+// there are none. Before any wait the display is brought up to date.
+void pump_input(Console& c, int timeout_ms);
+
+// The oldest key as a key text, "" when none is waiting (or it is one the
+// console has no code for). Ends the run silently when a redirected input
+// has ended.
+std::string poll_key(Console& c);
+
+// Waits for a key that gives a key text, doing the work of line_check while
+// it waits.
+std::string read_key(Console& c);
+
+// Whether read_key would return a key without waiting.
+bool key_waiting(Console& c);
+
+void discard_typed_ahead(Console& c);
+
+}  // namespace talvoran
