@@ -1,0 +1,405 @@
+#include "console/number_text.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "console/run_error.h"
+
+namespace talvoran {
+
+static_assert(std::numeric_limits<long double>::digits == 64, "number text needs 64-bit extended");
+static_assert(std::numeric_limits<long double>::is_iec559);
+
+namespace {
+
+// kPowers[half][group][digit] = 10^(±digit * 8^group), digit 0 being 1 so
+// that a zero digit multiplies exactly and needs no branch. The entries are
+// written as hexadecimal significands, so each is the exact nearest value.
+constexpr long double kPowers[2][3][8] = {
+    {
+        {1.0L, 0xA000000000000000p-60L, 0xC800000000000000p-57L, 0xFA00000000000000p-54L,
+         0x9C40000000000000p-50L, 0xC350000000000000p-47L, 0xF424000000000000p-44L,
+         0x9896800000000000p-40L},
+        {1.0L, 0xBEBC200000000000p-37L, 0x8E1BC9BF04000000p-10L, 0xD3C21BCECCEDA100p+16L,
+         0x9DC5ADA82B70B59Ep+43L, 0xEB194F8E1AE525FDp+69L, 0xAF298D050E4395D7p+96L,
+         0x82818F1281ED44A0p+123L},
+        {1.0L, 0xC2781F49FFCFA6D5p+149L, 0x93BA47C980E98CE0p+362L, 0xE070F78D3927556Bp+574L,
+         0xAA7EEBFB9DF9DE8Ep+787L, 0x81842F29F2CCE376p+1000L, 1.0L, 1.0L},
+    },
+    {
+        {1.0L, 0xCCCCCCCCCCCCCCCDp-67L, 0xA3D70A3D70A3D70Ap-70L, 0x83126E978D4FDF3Bp-73L,
+         0xD1B71758E219652Cp-77L, 0xA7C5AC471B478423p-80L, 0x8637BD05AF6C69B6p-83L,
+         0xD6BF94D5E57A42BCp-87L},
+        {1.0L, 0xABCC77118461CEFDp-90L, 0xE69594BEC44DE15Bp-117L, 0x9ABE14CD44753B53p-143L,
+         0xCFB11EAD453994BAp-170L, 0x8B61313BBABCE2C6p-196L, 0xBB127C53B17EC159p-223L,
+         0xFB158592BE068D2Fp-250L},
+        {1.0L, 0xA87FEA27A539E9A5p-276L, 0xDDD0467C64BCE4A1p-489L, 0x91FF83775423CC06p-701L,
+         0xC0314325637A193Ap-914L, 0xFD00B897478238D1p-1127L, 1.0L, 1.0L},
+    },
+};
+
+constexpr std::array<PowerOfTen, 38> table_entries() {
+  std::array<PowerOfTen, 38> entries{};
+  constexpr int kDigits[3] = {7, 7, 5};
+  constexpr int kWeights[3] = {1, 8, 64};
+  std::size_t next = 0;
+  for (int half = 0; half < 2; ++half) {
+    for (int group = 0; group < 3; ++group) {
+      for (int digit = 1; digit <= kDigits[group]; ++digit) {
+        int exponent = digit * kWeights[group] * (half == 0 ? 1 : -1);
+        entries[next++] = {exponent, kPowers[half][group][digit]};
+      }
+    }
+  }
+  return entries;
+}
+
+// ---- format_number --------------------------------------------------------
+
+// The two-digit exponents "00" to "99", so that no digit is found by dividing.
+constexpr std::array<char, 200> kTwoDigits = [] {
+  std::array<char, 200> digits{};
+  for (int i = 0; i < 100; ++i) {
+    digits[2 * i] = static_cast<char>('0' + i / 10);
+    digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return digits;
+}();
+
+using Fraction = unsigned __int128;  // a base-2 fraction with 67 bits after the point
+constexpr int kFractionBits = 67;
+constexpr Fraction kFractionMask = (Fraction{1} << kFractionBits) - 1;
+// 922 * 2^-64 in units of 2^-67.
+constexpr Fraction kDigitMargin = 922 << (kFractionBits - 64);
+
+// Writes the text of x into out (at least 13 bytes); returns its length.
+std::size_t write_number(float x, char* out) {
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  std::uint32_t magnitude = bits & 0x7FFFFFFF;
+  char* p = out;
+  *p++ = (bits >> 31) != 0 && magnitude != 0 ? '-' : ' ';
+  if (magnitude == 0) {
+    *p++ = '0';
+    return 2;
+  }
+  std::uint32_t field = magnitude >> 23;
+  std::uint32_t mantissa = magnitude & 0x7FFFFF;
+  if (field == 0xFF) {
+    // No Number holds these; they are shown by name rather than by digits.
+    std::memcpy(p, mantissa == 0 ? "INF" : "NAN", 3);
+    return 4;
+  }
+
+  // The biased extended exponent and the top 8 significand bits of |x|.
+  int biased;
+  int top;
+  if (field != 0) {
+    biased = static_cast<int>(field) + (16383 - 127);
+    top = static_cast<int>(0x80 | (mantissa >> 16));
+  } else {
+    int high_bit = std::bit_width(mantissa) - 1;
+    biased = high_bit + (16383 - 149);
+    top = static_cast<int>((mantissa << (31 - high_bit)) >> 24);
+  }
+  int k = ((19728 * biased + 77 * (biased >> 8) + 154 * top - 4852) >> 16) - 4931;
+
+  long double z = scale_by_power_of_ten(std::bit_cast<float>(magnitude), -k);
+  if (z >= kScalingLimit) {
+    z *= kOneTenth;
+    ++k;
+  }
+
+  // z as an exact fraction of 2^67, the margin added; then the leading eight
+  // digits, by multiplying the fraction by ten and taking the integer part.
+  std::uint64_t significand;
+  std::uint16_t sign_exponent;
+  std::memcpy(&significand, &z, sizeof significand);
+  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&z) + 8, sizeof sign_exponent);
+  int shift = (sign_exponent & 0x7FFF) - 16383 + (kFractionBits - 63);
+  Fraction fraction = (Fraction{significand} << shift) + kDigitMargin;
+
+  char digits[8];
+  for (char& digit : digits) {
+    fraction *= 10;
+    digit = static_cast<char>('0' + static_cast<int>(fraction >> kFractionBits));
+    fraction &= kFractionMask;
+  }
+
+  int point = k;
+  int count = 7;
+  if (digits[7] >= '5') {
+    int i = 6;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits[0] = '1';
+      ++point;
+    }
+  }
+  while (digits[count - 1] == '0') --count;
+
+  if (point > 7 || point - count < -7) {
+    *p++ = digits[0];
+    if (count > 1) {
+      *p++ = '.';
+      std::memcpy(p, digits + 1, count - 1);
+      p += count - 1;
+    }
+    *p++ = 'E';
+    int exponent = point - 1;
+    *p++ = exponent >= 0 ? '+' : '-';
+    if (exponent < 0) exponent = -exponent;
+    std::memcpy(p, &kTwoDigits[2 * exponent], 2);
+    p += 2;
+  } else if (point >= count) {
+    std::memcpy(p, digits, count);
+    p += count;
+    std::memset(p, '0', point - count);
+    p += point - count;
+  } else if (point > 0) {
+    std::memcpy(p, digits, point);
+    p += point;
+    *p++ = '.';
+    std::memcpy(p, digits + point, count - point);
+    p += count - point;
+  } else {
+    *p++ = '.';
+    std::memset(p, '0', -point);
+    p += -point;
+    std::memcpy(p, digits, count);
+    p += count;
+  }
+  return static_cast<std::size_t>(p - out);
+}
+
+// ---- parse_number ---------------------------------------------------------
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+constexpr std::uint64_t kPowersOfTenInteger[19] = {1,
+                                                   10,
+                                                   100,
+                                                   1000,
+                                                   10000,
+                                                   100000,
+                                                   1000000,
+                                                   10000000,
+                                                   100000000,
+                                                   1000000000,
+                                                   10000000000,
+                                                   100000000000,
+                                                   1000000000000,
+                                                   10000000000000,
+                                                   100000000000000,
+                                                   1000000000000000,
+                                                   10000000000000000,
+                                                   100000000000000000,
+                                                   1000000000000000000};
+
+constexpr int kSignificantDigits = 18;
+constexpr int kExponentClamp = 32767;
+constexpr int kLeastScale = -346;
+constexpr int kGreatestScale = 314;
+// 2^1024 - 2^970, the least magnitude that rounds to infinity in double.
+constexpr long double kDoubleOverflow = 0xFFFFFFFFFFFFFC00p960L;
+
+// The single of a double, or Overflow when it rounds beyond the largest.
+float to_single(double value) {
+  float single = static_cast<float>(value);
+  if (std::isinf(single)) raise_error(error::kOverflow);
+  return single;
+}
+
+bool in_range(std::int64_t value, std::int64_t least, std::int64_t greatest) {
+  return value >= least && value <= greatest;
+}
+
+// The suffix after a number written as an integer (or not): % and & demand
+// an integer of their range, ! and # are taken freely. Returns the end.
+template <typename InRange>
+std::size_t take_suffix(std::string_view line, std::size_t i, bool integer, InRange in_range_of) {
+  if (i >= line.size()) return i;
+  switch (line[i]) {
+    case '!':
+    case '#':
+      return i + 1;
+    case '%':
+    case '&':
+      if (!integer || !in_range_of(line[i])) raise_error(error::kTypeMismatch);
+      return i + 1;
+    default:
+      return i;
+  }
+}
+
+ParsedNumber parse_decimal(std::string_view line, std::size_t i) {
+  const std::size_t size = line.size();
+  auto skip_blanks = [&] {
+    while (i < size && is_blank(line[i])) ++i;
+  };
+  skip_blanks();
+  bool negative = false;
+  if (i < size && (line[i] == '+' || line[i] == '-')) {
+    negative = line[i] == '-';
+    ++i;
+    skip_blanks();
+  }
+
+  std::uint64_t leading = 0;  // the first 18 significant digits
+  int kept = 0;               // how many of them
+  int significant = 0;        // all significant digits, for the suffix ranges
+  int place = 0;              // the mantissa is 0.d1d2... * 10^place
+  bool any_digit = false;
+  bool point = false;
+  bool exponent_letter = false;
+  int exponent = 0;
+  bool ended = false;
+  while (i < size && !ended) {
+    char c = line[i];
+    if (is_digit(c)) {
+      any_digit = true;
+      if (significant == 0 && c == '0') {
+        if (point) --place;
+      } else {
+        ++significant;
+        if (kept < kSignificantDigits) {
+          leading = leading * 10 + static_cast<std::uint64_t>(c - '0');
+          ++kept;
+        }
+        if (!point) ++place;
+      }
+    } else if (c == '.') {
+      if (point && any_digit) break;
+      ended = point;  // a second point with no digit before it is the end
+      point = true;
+    } else {
+      break;
+    }
+    ++i;
+    skip_blanks();
+  }
+
+  if (!ended && i < size && ((line[i] | 0x20) == 'e' || (line[i] | 0x20) == 'd')) {
+    exponent_letter = true;
+    ++i;
+    skip_blanks();
+    bool exponent_negative = false;
+    if (i < size && (line[i] == '+' || line[i] == '-')) {
+      exponent_negative = line[i] == '-';
+      ++i;
+      skip_blanks();
+    }
+    while (i < size && is_digit(line[i])) {
+      exponent = exponent * 10 + (line[i] - '0');
+      if (exponent > kExponentClamp) exponent = kExponentClamp;
+      ++i;
+      skip_blanks();
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+
+  bool integer = any_digit && !point && !exponent_letter;
+  std::int64_t integer_value =
+      significant <= 10 ? static_cast<std::int64_t>(leading) * (negative ? -1 : 1) : 0;
+  i = take_suffix(line, i, integer, [&](char suffix) {
+    if (significant > 10) return false;
+    return suffix == '%' ? in_range(integer_value, -32768, 32767)
+                         : in_range(integer_value, -2147483648LL, 2147483647LL);
+  });
+
+  if (significant == 0) return {0.0f, i};
+  std::uint64_t mantissa = leading * kPowersOfTenInteger[kSignificantDigits - kept];
+  int scale = place + exponent - kSignificantDigits;
+  if (scale < kLeastScale) scale = kLeastScale;
+  if (scale > kGreatestScale) scale = kGreatestScale;
+  long double scaled = scale_by_power_of_ten(static_cast<long double>(mantissa), scale);
+  if (scaled >= kDoubleOverflow) raise_error(error::kOverflow);
+  double value = static_cast<double>(scaled);
+  return {to_single(negative ? -value : value), i};
+}
+
+int radix_digit(char c, int radix) {
+  if (is_digit(c)) return c - '0' < radix ? c - '0' : -1;
+  char upper = static_cast<char>(c & ~0x20);
+  if (radix == 16 && upper >= 'A' && upper <= 'F') return upper - 'A' + 10;
+  return -1;
+}
+
+// i is just after the ampersand.
+ParsedNumber parse_radix(std::string_view line, std::size_t i) {
+  const std::size_t size = line.size();
+  int radix = 8;
+  if (i < size && (line[i] == 'H' || line[i] == 'h')) {
+    radix = 16;
+    ++i;
+  } else if (i < size && (line[i] == 'O' || line[i] == 'o')) {
+    ++i;
+  }
+  bool negative = false;
+  if (i < size && (line[i] == '+' || line[i] == '-')) {
+    negative = line[i] == '-';
+    ++i;
+  }
+  std::uint64_t digits = 0;
+  bool any_digit = false;
+  bool fits = true;
+  while (i < size) {
+    int digit = radix_digit(line[i], radix);
+    if (digit < 0) break;
+    any_digit = true;
+    ++i;
+    digits = digits * static_cast<unsigned>(radix) + static_cast<unsigned>(digit);
+    if (digits > 0xFFFFFFFF) {
+      // The digit that does not fit is taken and ends the number; the value
+      // keeps the low 32 bits.
+      fits = false;
+      digits &= 0xFFFFFFFF;
+      break;
+    }
+  }
+
+  std::uint32_t pattern = static_cast<std::uint32_t>(negative ? 0 - digits : digits);
+  bool long_suffix = i < size && line[i] == '&';
+  std::int64_t value = (pattern >> 16) == 0 && !long_suffix ? static_cast<std::int16_t>(pattern)
+                                                            : static_cast<std::int32_t>(pattern);
+  std::int64_t signed_digits = negative ? -static_cast<std::int64_t>(digits) : digits;
+  i = take_suffix(line, i, any_digit && fits, [&](char suffix) {
+    return suffix == '%' ? in_range(value, -32768, 32767)
+                         : in_range(signed_digits, -2147483648LL, 2147483647LL);
+  });
+  return {to_single(static_cast<double>(value)), i};
+}
+
+}  // namespace
+
+const std::array<PowerOfTen, 38> kPowerOfTenTable = table_entries();
+
+long double scale_by_power_of_ten(long double y, int n) {
+  const auto& half = kPowers[n < 0 ? 1 : 0];
+  unsigned magnitude = static_cast<unsigned>(n < 0 ? -n : n);
+  y *= half[0][magnitude & 7];
+  y *= half[1][(magnitude >> 3) & 7];
+  y *= half[2][magnitude >> 6];
+  return y;
+}
+
+std::string format_number(float x) {
+  char text[16];
+  return std::string(text, write_number(x, text));
+}
+
+ParsedNumber parse_number(std::string_view line, std::size_t start) {
+  if (start < line.size() && line[start] == '&') return parse_radix(line, start + 1);
+  return parse_decimal(line, start);
+}
+
+}  // namespace talvoran

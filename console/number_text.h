@@ -1,0 +1,45 @@
+// Number text both ways, exact to the bit: the display form of a single and
+// the reading of a typed number. Both go through the extended format and
+// multiply by stored powers of ten; neither divides.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace talvoran {
+
+// One stored power of ten: the extended value nearest to 10^exponent.
+struct PowerOfTen {
+  int exponent;
+  long double value;
+};
+
+// 10^(j * 8^g) for j = 1..7 in groups g = 0 and 1 and j = 1..5 in group 2,
+// the positive half and then the negative half.
+extern const std::array<PowerOfTen, 38> kPowerOfTenTable;
+
+// 1 - 922 * 2^-64: a scaled value at or above it has one digit too many.
+inline constexpr long double kScalingLimit = 0xFFFFFFFFFFFFFC66p-64L;
+// The extended value nearest to 0.1.
+inline constexpr long double kOneTenth = 0xCCCCCCCCCCCCCCCDp-67L;
+
+// y * 10^n for |n| <= 383, by at most three rounded multiplications.
+long double scale_by_power_of_ten(long double y, int n);
+
+// The display text: a blank or a minus sign, then at most seven significant
+// digits in fixed or exponent notation (" 32.28", "-.3", " 1.234568E+07").
+std::string format_number(float x);
+
+struct ParsedNumber {
+  float value;
+  std::size_t end;  // just after the text taken
+};
+
+// Reads one number from line[start...]: a decimal number (blanks ignored
+// inside it) or an &H / &O / & radix number, with an optional type suffix.
+// Raises Overflow (6) or Type mismatch (13).
+ParsedNumber parse_number(std::string_view line, std::size_t start);
+
+}  // namespace talvoran
