@@ -1,6 +1,5 @@
 #include "console/program_end.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "console/control_requests.h"
@@ -16,14 +15,14 @@ constexpr std::string_view kModuleField = "BREMKO  ";
 constexpr std::string_view kNewLine = "\r\n";
 
 // Keys still arriving while the key wait is shown are not taken as its
-// answer: they are read and dropped for this long first.
-constexpr auto kKeyWaitSettle = std::chrono::milliseconds(150);
+// answer: the keyboard is read and emptied this many times first, each look
+// waiting up to kIdleWaitMs.
+constexpr int kKeyWaitSettleLooks = 15;
 
 void final_key_wait(Console& c) {
   write_end_text(c, kNewLine);
   write_end_text(c, kKeyWaitText);
-  auto until = std::chrono::steady_clock::now() + kKeyWaitSettle;
-  while (std::chrono::steady_clock::now() < until) {
+  for (int look = 0; look < kKeyWaitSettleLooks; ++look) {
     pump_input(c, kIdleWaitMs);
     discard_typed_ahead(c);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class ScriptedKeys : public KeySource {
     if (timeout_ms > 0) ++waits;
     if (!want_keys && !batches.empty() && has_key(batches.front())) return;
     if (batches.empty()) {
+      // A program that keeps waiting on a used-up script would hang the test.
+      if (++reads_after_script > 10000) throw std::runtime_error("key script used up");
       if (ends && !ended) {
         events.push_back({InputEvent::Kind::end_of_input, {}});
         ended = true;
@@ -63,6 +66,7 @@ class ScriptedKeys : public KeySource {
   bool ended = false;
   int reads = 0;
   int waits = 0;
+  int reads_after_script = 0;
 
  private:
   static bool has_key(const std::vector<InputEvent>& batch) {

@@ -1,0 +1,189 @@
+#include "console/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "console/control_requests.h"
+#include "console/program_end.h"
+#include "tests/support/fake_devices.h"
+
+namespace talvoran {
+namespace {
+
+using testing::FakeConsole;
+using Kind = InputEvent::Kind;
+
+std::string special(std::uint8_t code) { return std::string{'\0', static_cast<char>(code)}; }
+
+TEST(KeyCodes, NamedKeysWithModifiersGiveThePcCodes) {
+  struct Case {
+    NamedKey key;
+    unsigned mods;
+    Key expected;
+  };
+  auto sp = [](std::uint8_t c) { return Key{Key::Kind::special, c}; };
+  auto ch = [](std::uint8_t c) { return Key{Key::Kind::character, c}; };
+  const Key unlisted{};
+  using namespace modifier;
+  Case cases[] = {
+      {NamedKey::f1, 0, sp(59)},          {NamedKey::f10, 0, sp(68)},
+      {NamedKey::f11, 0, sp(133)},        {NamedKey::f12, 0, sp(134)},
+      {NamedKey::f1, shift, sp(84)},      {NamedKey::f10, ctrl, sp(103)},
+      {NamedKey::f5, alt, sp(108)},       {NamedKey::f11, shift, sp(135)},
+      {NamedKey::f12, ctrl, sp(138)},     {NamedKey::f12, alt, sp(140)},
+      {NamedKey::f1, ctrl | shift, unlisted},
+      {NamedKey::home, 0, sp(71)},        {NamedKey::up, 0, sp(72)},
+      {NamedKey::page_up, 0, sp(73)},     {NamedKey::left, 0, sp(75)},
+      {NamedKey::right, 0, sp(77)},       {NamedKey::end, 0, sp(79)},
+      {NamedKey::down, 0, sp(80)},        {NamedKey::page_down, 0, sp(81)},
+      {NamedKey::insert, 0, sp(82)},      {NamedKey::del, 0, sp(83)},
+      {NamedKey::left, ctrl, sp(115)},    {NamedKey::right, ctrl, sp(116)},
+      {NamedKey::end, ctrl, sp(117)},     {NamedKey::page_down, ctrl, sp(118)},
+      {NamedKey::home, ctrl, sp(119)},    {NamedKey::page_up, ctrl, sp(132)},
+      {NamedKey::up, ctrl, unlisted},     {NamedKey::left, alt, unlisted},
+      {NamedKey::print_screen, ctrl, sp(114)}, {NamedKey::print_screen, 0, unlisted},
+      {NamedKey::tab, 0, ch(9)},          {NamedKey::tab, shift, sp(15)},
+      {NamedKey::tab, ctrl, unlisted},    {NamedKey::enter, 0, ch(13)},
+      {NamedKey::enter, ctrl, ch(10)},    {NamedKey::enter, alt, unlisted},
+      {NamedKey::backspace, 0, ch(8)},    {NamedKey::backspace, alt, unlisted},
+      {NamedKey::escape, 0, ch(27)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(named_key(c.key, c.mods), c.expected)
+        << static_cast<int>(c.key) << " with " << c.mods;
+  std::pair<char, int> alt_cases[] = {{'q', 16}, {'P', 25}, {'a', 30}, {'l', 38}, {'z', 44},
+                                      {'m', 50}, {'1', 120}, {'9', 128}, {'0', 129},
+                                      {'-', 130}, {'=', 131}};
+  for (auto [byte, code] : alt_cases) EXPECT_EQ(alt_character_key(byte), sp(code)) << byte;
+  EXPECT_EQ(alt_character_key(','), unlisted);
+}
+
+TEST(PollKey, GivesKeyTextsAndDiscardsKeysWithoutACode) {
+  FakeConsole f;
+  EXPECT_EQ(poll_key(f.console), "");
+  f.keys.type("l");
+  f.keys.press(named_key(NamedKey::up, 0));
+  f.keys.press(named_key(NamedKey::f1, 0));
+  f.keys.type("\x03");
+  f.keys.press(named_key(NamedKey::up, modifier::ctrl));
+  f.keys.press(character_key(kDiscardedCharacter));
+  f.keys.type("x");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 7; ++i) seen.push_back(poll_key(f.console));
+  EXPECT_EQ(seen, (std::vector<std::string>{"l", special(72), special(59), "\x03", "", "", "x"}));
+}
+
+TEST(PollKey, BringsTheDisplayUpToDateBeforeWaiting) {
+  FakeConsole f;
+  print_text(f.console.screen, "hello");
+  poll_key(f.console);
+  EXPECT_EQ(f.display.updates, 1);
+  EXPECT_EQ(f.display.last.at(1, 1).code, 'h');
+}
+
+TEST(PollKey, EndOfARedirectedInputEndsTheRunSilently) {
+  FakeConsole f(false, true);
+  f.keys.type("a");
+  f.keys.ends = true;
+  EXPECT_EQ(poll_key(f.console), "a");
+  EXPECT_THROW(
+      {
+        while (true) poll_key(f.console);
+      },
+      ProgramEnd);
+}
+
+TEST(ReadKey, SkipsDiscardedKeysAndTakesABreakWhileWaiting) {
+  FakeConsole f;
+  f.keys.press(named_key(NamedKey::up, modifier::alt));
+  f.keys.idle(2);
+  f.keys.type("k");
+  EXPECT_EQ(read_key(f.console), "k");
+
+  FakeConsole g;
+  g.keys.type("z");
+  print_text(g.console.screen, "abc");
+  g.keys.idle();
+  g.keys.send(Kind::break_key);
+  EXPECT_EQ(read_key(g.console), "z");
+  try {
+    read_key(g.console);
+    FAIL() << "no break";
+  } catch (const ProgramEnd& end) {
+    EXPECT_TRUE(end.key_wait);
+  }
+  EXPECT_EQ(testing::row_trimmed(g.console.screen, 1), "abc*Break*");
+}
+
+TEST(ReadKey, RedirectedInputThatEndsIsReported) {
+  FakeConsole f(false, false);
+  f.keys.ends = true;
+  EXPECT_THROW(read_key(f.console), EndOfInput);
+}
+
+TEST(KeyWaiting, LooksWithoutTakingAndIgnoresDiscardedKeys) {
+  FakeConsole f;
+  f.keys.press(Key{});
+  EXPECT_FALSE(key_waiting(f.console));
+  f.keys.type("a");
+  EXPECT_TRUE(key_waiting(f.console));
+  EXPECT_EQ(read_key(f.console), "a");
+}
+
+TEST(Capture, BreakAndPauseNeverReachTheQueueAndTheEchoKeyDoes) {
+  FakeConsole f;
+  Console& c = f.console;
+  capture(c, {Kind::break_key, {}});
+  EXPECT_TRUE(c.requests.break_requested);
+  capture(c, {Kind::pause_key, {}});
+  EXPECT_TRUE(c.requests.pause_requested);
+  capture(c, {Kind::key, named_key(NamedKey::print_screen, modifier::ctrl)});
+  EXPECT_TRUE(c.requests.echo_requested);
+  ASSERT_EQ(c.key_queue.size(), 1u);
+  EXPECT_EQ(key_text(c.key_queue.front()), special(kPrintScreenCode));
+}
+
+TEST(Capture, WhilePausedKeysEndThePauseUnseenAndBreakOnlyResumes) {
+  FakeConsole f;
+  Console& c = f.console;
+  c.requests.paused = true;
+  capture(c, {Kind::key, character_key('a')});
+  EXPECT_TRUE(c.requests.pause_requested);
+  EXPECT_TRUE(c.key_queue.empty());
+  c.requests.pause_requested = false;
+  capture(c, {Kind::break_key, {}});
+  EXPECT_TRUE(c.requests.pause_requested);
+  EXPECT_FALSE(c.requests.break_requested);
+  c.requests.pause_requested = false;
+  capture(c, {Kind::pause_key, {}});
+  EXPECT_FALSE(c.requests.pause_requested);
+}
+
+TEST(LineCheck, StandsStillInAPauseUntilAKeyEndsIt) {
+  FakeConsole f;
+  f.keys.send(Kind::pause_key);
+  f.keys.idle(3);
+  f.keys.type("r");
+  f.keys.type("s");
+  line_check(f.console, {});
+  EXPECT_FALSE(f.console.requests.paused);
+  EXPECT_GE(f.keys.waits, 3);
+  EXPECT_EQ(poll_key(f.console), "s");  // the key that resumed is not seen
+}
+
+TEST(LineCheck, TogglesThePrinterEchoAndTakesABreakLast) {
+  FakeConsole f;
+  Console& c = f.console;
+  c.requests.echo_requested = true;
+  line_check(c, {});
+  EXPECT_TRUE(c.requests.printer_echo);
+  c.key_queue.push_back(character_key('a'));
+  c.requests.break_requested = true;
+  c.requests.echo_requested = true;
+  EXPECT_THROW(line_check(c, {0x10, 3}), ProgramEnd);
+  EXPECT_FALSE(c.requests.printer_echo);
+  EXPECT_TRUE(c.key_queue.empty());  // keys typed ahead are discarded
+  EXPECT_EQ(c.step, (ErrorLocation{0x10, 3}));
+}
+
+}  // namespace
+}  // namespace talvoran
