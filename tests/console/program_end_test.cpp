@@ -52,7 +52,7 @@ TEST(RunToEnd, BreakPrintsAtTheCursorThenWaitsForAFreshKey) {
   c.screen.row = 7;
   f.keys.type("a");  // typed ahead: must not answer the key wait
   c.requests.break_requested = true;
-  f.keys.idle(14);
+  f.keys.idle(15);
   f.keys.type("b");
   f.keys.type("c");
   run_to_end(c, [&] { line_check(c, {}); });

@@ -28,7 +28,8 @@ class FakeDisplay : public Display {
 };
 
 // Each read hands out the events of the next batch; an empty batch stands
-// for a wait in which nothing arrived. When the script is used up the source
+// for a wait in which nothing arrived, and keys after it arrive only after
+// such a wait. When the script is used up the source
 // reports end_of_input if `ends` is set, else nothing more.
 class ScriptedKeys : public KeySource {
  public:
@@ -36,6 +37,8 @@ class ScriptedKeys : public KeySource {
     ++reads;
     if (timeout_ms > 0) ++waits;
     if (!want_keys && !batches.empty() && has_key(batches.front())) return;
+    // An empty batch is a stretch of time with no key: only a wait sees it.
+    if (!batches.empty() && batches.front().empty() && timeout_ms == 0) return;
     if (batches.empty()) {
       // A program that keeps waiting on a used-up script would hang the test.
       if (++reads_after_script > 10000) throw std::runtime_error("key script used up");

@@ -1,0 +1,302 @@
+#include "console/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/line_input.h"
+#include "console/output.h"
+#include "console/program_end.h"
+#include "tests/support/fake_devices.h"
+
+namespace talvoran {
+namespace {
+
+using testing::FakeConsole;
+using testing::row_trimmed;
+using NK = NamedKey;
+
+Key nk(NK key, unsigned mods = 0) { return named_key(key, mods); }
+
+// A key script: bytes typed one key at a time, named keys, and pauses in
+// which the display is brought up to date (so its last screen shows the
+// editor waiting).
+struct Script {
+  FakeConsole& f;
+  Script& type(std::string_view bytes) {
+    f.keys.type(bytes);
+    return *this;
+  }
+  Script& press(Key k) {
+    f.keys.press(k);
+    return *this;
+  }
+  Script& wait() {
+    f.keys.idle();
+    return *this;
+  }
+};
+
+struct Edited {
+  std::string text;
+  ScreenState before_enter;  // the screen while the editor waited for Enter
+  ScreenState after;
+};
+
+// Prints "P? " on row `row`, edits one line from the script and Enter.
+Edited edit(FakeConsole& f, int row, void (*keys)(Script&)) {
+  f.console.screen.row = row;
+  print_text(f.console, "P? ");
+  Script s{f};
+  keys(s);
+  s.wait().type("\r");
+  std::string text = edit_line(f.console);
+  return {text, f.display.last, f.console.screen};
+}
+
+TEST(LineEditor, KeysEditTheText) {
+  struct Case {
+    const char* name;
+    void (*keys)(Script&);
+    std::string text;
+  } cases[] = {
+      {"typing", [](Script& s) { s.type("abc"); }, "abc"},
+      {"insert in the middle",
+       [](Script& s) { s.type("abcd").press(nk(NK::left)).press(nk(NK::left)).press(nk(NK::insert)).type("XY"); },
+       "abXYcd"},
+      {"overtype after Home", [](Script& s) { s.type("abcd").press(nk(NK::home)).type("XY"); }, "XYcd"},
+      {"Home clears insert",
+       [](Script& s) { s.type("abcd").press(nk(NK::insert)).press(nk(NK::home)).type("X"); }, "Xbcd"},
+      {"Ctrl+R toggles insert", [](Script& s) { s.type("ab\x0b\x12Z"); }, "Zab"},
+      {"Backspace", [](Script& s) { s.type("abc\b"); }, "ab"},
+      {"Backspace at index 0", [](Script& s) { s.type("abc").press(nk(NK::home)).type("\b"); }, "bc"},
+      {"Backspace on an empty line", [](Script& s) { s.type("\b\bq"); }, "q"},
+      {"Del", [](Script& s) { s.type("abc").press(nk(NK::left)).press(nk(NK::left)).press(nk(NK::del)); }, "ac"},
+      {"Del at the end", [](Script& s) { s.type("abc").press(nk(NK::del)); }, "abc"},
+      {"Right at the end types a blank", [](Script& s) { s.type("ab").press(nk(NK::right)); }, "ab "},
+      {"Right moves over text", [](Script& s) { s.type("ab\x0b\x1c" "X"); }, "aX"},
+      {"Tab at index 3", [](Script& s) { s.type("abc\t"); }, "abc     "},
+      {"Tab at index 8", [](Script& s) { s.type("abcdefgh\t|"); }, "abcdefgh        |"},
+      {"Tab overwrites in overtype", [](Script& s) { s.type("abcdefghij").press(nk(NK::home)).type("\t"); },
+       "        ij"},
+      {"Esc", [](Script& s) { s.type("abc\x1b" "d"); }, "d"},
+      {"Ctrl+U", [](Script& s) { s.type("abc\x15"); }, ""},
+      {"Ctrl+End", [](Script& s) { s.type("abcdef\x0b\x1c\x1c").press(nk(NK::end, modifier::ctrl)); }, "ab"},
+      {"Ctrl+Right", [](Script& s) { s.type("foo bar-baz\x0b").press(nk(NK::right, modifier::ctrl)).type("X"); },
+       "foo Xar-baz"},
+      {"Ctrl+Right from a separator", [](Script& s) { s.type("a-- b\x0b\x1c\x06" "X"); }, "a-- X"},
+      {"Ctrl+Left", [](Script& s) { s.type("foo bar-baz").press(nk(NK::left, modifier::ctrl)).type("Q"); },
+       "foo bar-Qaz"},
+      {"Ctrl+B over separators", [](Script& s) { s.type("foo bar  \x02\x02" "X"); }, "Xoo bar  "},
+      {"Ctrl+J does nothing but clear insert", [](Script& s) { s.type("ab\x0b\x12\n" "X"); }, "Xb"},
+      {"control characters are typed", [](Script& s) { s.type("\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"); },
+       "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"},
+      {"high bytes are typed", [](Script& s) { s.type("\x7f\xfe\xff"); }, "\x7f\xfe\xff"},
+      {"refused and silent keys change nothing",
+       [](Script& s) {
+         s.type("ab").press(nk(NK::up)).press(nk(NK::f1)).press(nk(NK::f3, modifier::alt)).type("\x07\x0c\x1e\x1f");
+       },
+       "ab"},
+  };
+  for (const Case& c : cases) {
+    FakeConsole f;
+    EXPECT_EQ(edit(f, 3, c.keys).text, c.text) << c.name;
+  }
+}
+
+TEST(LineEditor, EchoAndRedrawShowTheTextWithTheCursorOnItsCell) {
+  FakeConsole f;
+  Edited e = edit(f, 3, [](Script& s) {
+    s.type("abcdef").press(nk(NK::left)).press(nk(NK::left)).press(nk(NK::left)).type("\b\b");
+  });
+  EXPECT_EQ(e.text, "adef");
+  EXPECT_EQ(row_trimmed(e.before_enter, 3), "P? adef");
+  EXPECT_TRUE(e.before_enter.cursor_visible);
+  EXPECT_EQ(e.before_enter.column, 5);  // on the d
+  EXPECT_EQ(e.after.column, 5);         // Enter returns the cursor to that cell
+  EXPECT_FALSE(e.after.cursor_visible);
+}
+
+TEST(LineEditor, InsertModeShowsTheInsertCursor) {
+  FakeConsole f;
+  Edited e = edit(f, 3, [](Script& s) { s.type("a").press(nk(NK::insert)); });
+  EXPECT_EQ(e.before_enter.cursor_shape, CursorShape::insert);
+  FakeConsole g;
+  EXPECT_EQ(edit(g, 3, [](Script& s) { s.type("a"); }).before_enter.cursor_shape,
+            CursorShape::normal);
+}
+
+TEST(LineEditor, EscBlanksTheOldTextAndKeepsThePrompt) {
+  FakeConsole f;
+  Edited e = edit(f, 3, [](Script& s) { s.type("abcdef\x1b"); });
+  EXPECT_EQ(row_trimmed(e.before_enter, 3), "P?");
+  EXPECT_EQ(e.before_enter.column, 4);
+}
+
+TEST(LineEditor, ALineWrapsAtColumn80AndStaysEditable) {
+  FakeConsole f;
+  Edited e = edit(f, 5, [](Script& s) {
+    s.type(std::string(77, 'a'));  // fills row 5 to column 80
+    s.wait();
+  });
+  EXPECT_EQ(e.before_enter.row, 6);  // the right-edge rule: never left in column 81
+  EXPECT_EQ(e.before_enter.column, 1);
+
+  FakeConsole g;
+  e = edit(g, 5, [](Script& s) { s.type(std::string(80, 'b')).press(nk(NK::home)); });
+  EXPECT_EQ(e.before_enter.row, 5);
+  EXPECT_EQ(e.before_enter.column, 4);
+  EXPECT_EQ(row_trimmed(e.after, 6), "bbb");
+  // Enter with the cursor on the first row: output goes on below that row.
+  EXPECT_EQ(e.after.row, 5);
+  end_line(g.console);
+  EXPECT_EQ(g.console.screen.row, 6);
+}
+
+TEST(LineEditor, ALineOnTheBottomRowScrollsTheWindowAndCanBeEditedBack) {
+  FakeConsole f;
+  Edited e = edit(f, 24, [](Script& s) { s.type(std::string(90, 'c')).press(nk(NK::home)).type("X"); });
+  EXPECT_EQ(e.text, "X" + std::string(89, 'c'));
+  EXPECT_EQ(f.console.screen.window_scrolls, 1u);
+  EXPECT_EQ(row_trimmed(e.after, 23), "P? X" + std::string(76, 'c'));
+  EXPECT_EQ(row_trimmed(e.after, 24), std::string(13, 'c'));
+  EXPECT_EQ(e.after.row, 23);
+  EXPECT_EQ(e.after.column, 5);
+}
+
+TEST(LineEditor, FullLineRefusesBytesAsAWholeWithOneBell) {
+  FakeConsole f;
+  Edited e = edit(f, 3, [](Script& s) {
+    for (int i = 0; i < 256; ++i) s.type("z").wait();
+  });
+  EXPECT_EQ(e.text, std::string(255, 'z'));
+  EXPECT_EQ(f.console.screen.bells, 1u);
+
+  // A burst comes in groups of 16: the group that would pass 255 is refused
+  // whole, and the smaller group after it still fits.
+  FakeConsole g;
+  e = edit(g, 3, [](Script& s) { s.type(std::string(260, 'y')); });
+  EXPECT_EQ(e.text.size(), 244u);
+  EXPECT_EQ(g.console.screen.bells, 1u);
+
+  FakeConsole h;
+  e = edit(h, 3, [](Script& s) { s.type(std::string(250, 'x')).press(nk(NK::home)).type("\t"); });
+  EXPECT_EQ(e.text.size(), 250u);  // overtype: index 0 plus 8 fits
+  FakeConsole k;
+  e = edit(k, 3, [](Script& s) { s.type(std::string(250, 'x')).press(nk(NK::insert)).type("\t"); });
+  EXPECT_EQ(e.text.size(), 250u);  // insert: 250 + 6 does not
+  EXPECT_EQ(k.console.screen.bells, 1u);
+}
+
+TEST(LineEditor, ABurstIsPutInWithOneRedrawPerGroup) {
+  // Inserting before "XY" redraws the tail once per group of 16, which the
+  // bytes of a redirected output show.
+  FakeConsole f(true, false);
+  f.keys.type("XY\x1d\x1d\x12");
+  f.keys.idle();
+  f.keys.batches.push_back({});
+  for (char ch : std::string(40, 'p')) f.keys.batches.back().push_back(f.keys.key(character_key(ch)));
+  f.keys.type("\r");
+  EXPECT_EQ(edit_line(f.console), std::string(40, 'p') + "XY");
+  std::string group = std::string(16, 'p') + "XY";
+  EXPECT_EQ(f.output.text, "XY" + group + group + std::string(8, 'p') + "XY" + "XY");
+}
+
+TEST(LineEditor, CtrlTSwitchesTheFunctionKeyLine) {
+  FakeConsole f;
+  Edited e = edit(f, 3, [](Script& s) { s.type("ab\x14"); });
+  EXPECT_EQ(e.text, "ab");
+  EXPECT_TRUE(e.after.function_key_line_on);
+  EXPECT_EQ(row_trimmed(e.after, 25).substr(0, 3), "1  ");
+}
+
+TEST(LineEditor, CtrlCBreaksAfterTheText) {
+  FakeConsole f;
+  f.console.screen.row = 3;
+  print_text(f.console, "P? ");
+  f.keys.type("abc");
+  f.keys.press(nk(NK::home));
+  f.keys.type("\x03");
+  EXPECT_THROW(edit_line(f.console), ProgramEnd);
+  EXPECT_EQ(row_trimmed(f.console.screen, 3), "P? abc*Break*");
+}
+
+TEST(LineEditor, TheBreakKeyIsTakenAtOnceWhereTheCursorStands) {
+  FakeConsole f;
+  f.console.screen.row = 3;
+  f.keys.type("abc");
+  f.keys.press(nk(NK::home));
+  f.keys.idle();
+  f.keys.send(InputEvent::Kind::break_key);
+  EXPECT_THROW(edit_line(f.console), ProgramEnd);
+  EXPECT_EQ(row_trimmed(f.console.screen, 3), "*Break*");
+}
+
+TEST(LineEditor, EndOfRedirectedInputInsideALineRaisesError62AtTheEndOfTheText) {
+  FakeConsole f(false, true);
+  f.console.screen.row = 3;
+  f.keys.type("abc\x0b");
+  f.keys.ends = true;
+  try {
+    edit_line(f.console);
+    FAIL() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.number, error::kInputPastEndOfFile);
+  }
+  EXPECT_EQ(f.console.screen.column, 4);
+}
+
+TEST(LineEditor, RedirectedOutputGetsTheEchoAndRedrawsAsBytes) {
+  FakeConsole f(false, false);
+  f.keys.type("ab\bc\x0b" "X\r");
+  print_text(f.console, "P? ");
+  EXPECT_EQ(edit_line(f.console), "Xc");
+  // Backspace blanks the lost cell; Home moves without output; X overwrites.
+  EXPECT_EQ(f.output.text, "P? ab cXcc");  // Enter carries the cursor over the c
+  EXPECT_EQ(f.console.screen.row, 1);
+  EXPECT_EQ(f.console.screen.column, 1);
+}
+
+TEST(PromptedInput, RejectedLinesAreAnsweredAndThePromptComesAgain) {
+  FakeConsole f;
+  Console& c = f.console;
+  c.screen.row = 5;
+  f.keys.type("\x12" "1 x\r");  // insert mode, then a rejected line
+  f.keys.type("1E39\r");
+  f.keys.type("23\x1d" "9\r");   // a fresh line is in overtype mode
+  EXPECT_EQ(input_number(c, "LAT  (DD.MM)"), 29.0f);
+  const ScreenState& s = c.screen;
+  EXPECT_EQ(row_trimmed(s, 5), "LAT  (DD.MM)? 1 x");
+  EXPECT_EQ(row_trimmed(s, 6), "");
+  EXPECT_EQ(row_trimmed(s, 7), "Redo from start");
+  EXPECT_EQ(row_trimmed(s, 8), "LAT  (DD.MM)? 1E39");
+  EXPECT_EQ(row_trimmed(s, 9), "");
+  EXPECT_EQ(row_trimmed(s, 10), "Overflow");
+  EXPECT_EQ(row_trimmed(s, 11), "Redo from start");
+  EXPECT_EQ(row_trimmed(s, 12), "LAT  (DD.MM)? 29");
+  EXPECT_EQ(s.row, 13);
+  EXPECT_EQ(s.column, 1);
+}
+
+TEST(PromptedInput, EmptyLinesGiveZeroAndTheEmptyText) {
+  FakeConsole f;
+  f.keys.type("\r\r  fn31  \r");
+  EXPECT_EQ(input_number(f.console, "N"), 0.0f);
+  EXPECT_EQ(input_text(f.console, "T"), "");
+  EXPECT_EQ(input_text(f.console, "T"), "fn31");
+  EXPECT_EQ(row_trimmed(f.console.screen, 1), "N?");
+  EXPECT_EQ(row_trimmed(f.console.screen, 2), "T?");
+}
+
+TEST(PromptedInput, APromptEndingInColumn80StartsTheLineOnTheNextRow) {
+  FakeConsole f;
+  f.keys.idle();
+  f.keys.type("7\r");
+  EXPECT_EQ(input_number(f.console, std::string(78, 'q')), 7.0f);
+  EXPECT_EQ(f.display.last.row, 2);
+  EXPECT_EQ(f.display.last.column, 1);
+  EXPECT_EQ(row_trimmed(f.console.screen, 2), "7");
+}
+
+}  // namespace
+}  // namespace talvoran
