@@ -1,6 +1,9 @@
 #include "console/output.h"
 
 #include <algorithm>
+#include <string>
+
+#include "console/number_text.h"
 
 namespace talvoran {
 namespace {
@@ -74,6 +77,8 @@ void end_line(Console& c) {
 void ring_bell(Console& c) {
   if (c.output_is_console) ring_bell(c.screen);
 }
+
+void print_number(Console& c, float x) { print_text(c, format_number(x) + ' '); }
 
 void write_end_text(Console& c, std::string_view text) {
   if (c.output_is_console) {

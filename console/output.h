@@ -17,6 +17,9 @@ void print_spaces(Console& c, int n);
 void end_line(Console& c);
 void ring_bell(Console& c);
 
+// A Number's display text and one blank, as one item under the fit rule.
+void print_number(Console& c, float x);
+
 // The texts of the end of a run (break, error report, last key wait): no fit
 // rule, and on the screen they wrap and scroll over all 25 rows.
 void write_end_text(Console& c, std::string_view text);
