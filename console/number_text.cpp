@@ -8,6 +8,10 @@
 
 #include "console/run_error.h"
 
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error "number text needs IEEE semantics: build without -ffast-math"
+#endif
+
 namespace talvoran {
 
 static_assert(std::numeric_limits<long double>::digits == 64, "number text needs 64-bit extended");

@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error "the numeric model needs IEEE semantics: build without -ffast-math"
+#endif
+
 namespace talvoran {
 
 using Extended = long double;
