@@ -1,0 +1,20 @@
+// Reading and writing file descriptors through signals and short transfers.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace talvoran {
+
+// Writes all the bytes, retrying after signals, short writes and a full
+// non-blocking descriptor. False when the descriptor refuses them (a closed
+// pipe, a hung-up terminal): the rest is dropped.
+bool write_all(int fd, std::string_view bytes);
+
+// One read, retried after signals: the bytes read, 0 at end of file, -1 on
+// an error (EAGAIN included).
+ssize_t read_some(int fd, char* buffer, std::size_t size);
+
+}  // namespace talvoran

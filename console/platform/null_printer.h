@@ -1,0 +1,13 @@
+// A printer that takes every character and reports it printed.
+#pragma once
+
+#include "console/platform/printer.h"
+
+namespace talvoran {
+
+class NullPrinter : public Printer {
+ public:
+  Status write(std::uint8_t) override { return Status::ok; }
+};
+
+}  // namespace talvoran

@@ -1,0 +1,47 @@
+// The process's signals during a run. The handlers only set flags and write
+// a byte to a pipe that wakes the input's poll(): SIGINT is the break key,
+// SIGWINCH and SIGCONT ask for a repaint. Two ways out skip the program's
+// own restore, and for them the handlers hand the terminal back themselves
+// with write() and tcsetattr() only: a stop (SIGTSTP) hands it back, stops,
+// and on continuing enters the run's terminal mode again; a fatal or
+// terminating signal hands it back and then takes its default action. A
+// closed pipe on standard output is ignored (the write fails instead).
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+#include "console/platform/signal_events.h"
+
+namespace talvoran {
+
+struct TerminalHandBack {
+  int termios_fd = -1;     // -1: the terminal's settings were not changed
+  termios saved{};         // the settings found at start
+  termios run{};           // the settings of the run
+  int output_fd = -1;      // -1: nothing was drawn on a terminal
+  std::string_view bytes;  // what hands the display back (at most 255 bytes)
+};
+
+class ProcessSignals : public SignalEvents {
+ public:
+  ProcessSignals();
+  ~ProcessSignals() override;
+  ProcessSignals(const ProcessSignals&) = delete;
+  ProcessSignals& operator=(const ProcessSignals&) = delete;
+
+  // Only one set of handlers is installed at a time, process-wide.
+  void install(const TerminalHandBack& terminal);
+  void uninstall();
+
+  int wake_fd() const override;
+  void drain() override;
+  bool take_break() override;
+  bool take_repaint();
+
+ private:
+  bool installed_ = false;
+};
+
+}  // namespace talvoran

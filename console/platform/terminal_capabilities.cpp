@@ -1,0 +1,108 @@
+#include "console/platform/terminal_capabilities.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace talvoran {
+
+namespace {
+
+// Capability names in terminfo, in the order of TermString.
+constexpr const char* kTerminfoNames[] = {
+    "civis", "cnorm", "cvvis", "Ss",   "bel", "rmam",  "smam",  "sgr0", "clear", "cup", "cuf",
+    "cr",    "csr",   "ind",   "indn", "ech", "setaf", "setab", "bold", "blink", "rev",
+};
+static_assert(std::size(kTerminfoNames) == static_cast<std::size_t>(TermString::count));
+
+// What an xterm and most terminals after it understand; ECMA-48 but for the
+// DEC private modes of the cursor and the margins.
+constexpr const char* kFallback[] = {
+    "\x1b[?25l",
+    "\x1b[?12l\x1b[?25h",
+    "\x1b[?12;25h",
+    "\x1b[%p1%d q",
+    "\a",
+    "\x1b[?7l",
+    "\x1b[?7h",
+    "\x1b[m",
+    "\x1b[H\x1b[2J",
+    "\x1b[%i%p1%d;%p2%dH",
+    "\x1b[%p1%dC",
+    "\r",
+    "\x1b[%i%p1%d;%p2%dr",
+    "\n",
+    "\x1b[%p1%dS",
+    "\x1b[%p1%dX",
+    "\x1b[3%p1%dm",
+    "\x1b[4%p1%dm",
+    "\x1b[1m",
+    "\x1b[5m",
+    "\x1b[7m",
+};
+static_assert(std::size(kFallback) == static_cast<std::size_t>(TermString::count));
+
+}  // namespace
+
+TerminalCapabilities fallback_capabilities() {
+  TerminalCapabilities caps;
+  for (std::size_t i = 0; i < caps.strings.size(); ++i) caps.strings[i] = kFallback[i];
+  caps.colours = 8;
+  caps.back_colour_erase = true;
+  caps.auto_margins = true;
+  caps.late_wrap = true;
+  caps.source = "ECMA-48 fallback";
+  return caps;
+}
+
+}  // namespace talvoran
+
+// terminfo's header defines the long capability names as macros; it comes
+// last so that nothing above meets them.
+#include <term.h>
+
+namespace talvoran {
+
+std::string TerminalCapabilities::format(TermString s, int p1, int p2) const {
+  const std::string& text = get(s);
+  if (text.empty()) return {};
+  if (text.find('%') == std::string::npos) return text;
+  const char* out = tiparm(text.c_str(), p1, p2);
+  return out != nullptr ? std::string(out) : std::string();
+}
+
+TerminalCapabilities read_terminal_capabilities() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    auto caps = fallback_capabilities();
+    caps.source = "ECMA-48 fallback: TERM is not set";
+    return caps;
+  }
+  int error = 0;
+  if (setupterm(term, 1, &error) != 0) {
+    auto caps = fallback_capabilities();
+    caps.source = std::string("ECMA-48 fallback: no terminfo entry for ") + term;
+    return caps;
+  }
+  TerminalCapabilities caps;
+  for (std::size_t i = 0; i < caps.strings.size(); ++i) {
+    char* value = tigetstr(kTerminfoNames[i]);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) caps.strings[i] = value;
+  }
+  caps.colours = std::max(tigetnum("colors"), 0);
+  caps.back_colour_erase = tigetflag("bce") > 0;
+  caps.auto_margins = tigetflag("am") > 0;
+  caps.late_wrap = tigetflag("xenl") > 0;
+  caps.entry_rows = std::max(tigetnum("lines"), 0);
+  caps.entry_columns = std::max(tigetnum("cols"), 0);
+  del_curterm(cur_term);
+  if (!caps.has(TermString::move_to)) {
+    auto fallback = fallback_capabilities();
+    fallback.source =
+        std::string("ECMA-48 fallback: terminfo entry ") + term + " cannot address the cursor";
+    return fallback;
+  }
+  caps.source = std::string("terminfo entry ") + term;
+  return caps;
+}
+
+}  // namespace talvoran

@@ -1,0 +1,303 @@
+#include "console/platform/terminal_display.h"
+
+#include <algorithm>
+
+#include "console/platform/cp437.h"
+
+namespace talvoran {
+namespace {
+
+// ANSI colour numbers of the PC colours 0-7: ANSI counts red before blue.
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// DECSCUSR styles: the normal cursor is a blinking underline like the PC's,
+// the insert cursor a blinking block (terminals have no half block); 0 is
+// the terminal's own default.
+constexpr int kUnderlineStyle = 3, kBlockStyle = 1, kDefaultStyle = 0;
+
+// Runs of blanks to erase rather than write: at the end of a row any run
+// longer than the erase sequence; inside a row also the move past it.
+constexpr int kEraseAtRowEnd = 6, kEraseInRow = 10;
+
+int foreground_of(std::uint8_t a) {
+  return a & 0x0F;
+}
+int background_of(std::uint8_t a) {
+  return (a >> 4) & 0x07;
+}
+bool blinks(std::uint8_t a) {
+  return (a & kBlinkBit) != 0;
+}
+
+}  // namespace
+
+std::string hand_back_bytes(const TerminalCapabilities& caps) {
+  std::string out = caps.get(TermString::attributes_off) + caps.get(TermString::autowrap_on) +
+                    caps.get(TermString::show_cursor);
+  out += caps.format(TermString::cursor_style, kDefaultStyle);
+  return out;
+}
+
+TerminalDisplay::TerminalDisplay(TerminalCapabilities caps, bool utf8, Writer write,
+                                 SizeSource size)
+    : caps_(std::move(caps)), utf8_(utf8), write_(std::move(write)), size_source_(std::move(size)) {
+  bool colour =
+      caps_.colours >= 8 && caps_.has(TermString::foreground) && caps_.has(TermString::background);
+  if (!colour) {
+    pen_mode_ = PenMode::mono;
+  } else if (caps_.format(TermString::foreground, 1) == "\x1b[31m" &&
+             caps_.format(TermString::background, 1) == "\x1b[41m") {
+    // Plain SGR: the whole pen goes in one sequence.
+    bool bright = caps_.colours >= 16 && caps_.format(TermString::foreground, 9) == "\x1b[91m";
+    pen_mode_ = bright ? PenMode::ansi16 : PenMode::ansi8;
+  } else {
+    pen_mode_ = PenMode::terminfo;
+  }
+  skip_last_cell_ = caps_.auto_margins && !caps_.has(TermString::autowrap_off) && !caps_.late_wrap;
+}
+
+void TerminalDisplay::update(const ScreenState& screen) {
+  draw(screen, false);
+}
+
+void TerminalDisplay::finish(const ScreenState& screen) {
+  draw(screen, true);
+  hand_back();
+}
+
+void TerminalDisplay::hand_back() {
+  if (!drawn_) return;
+  std::string out = caps_.get(TermString::attributes_off) + caps_.get(TermString::autowrap_on) +
+                    caps_.get(TermString::show_cursor);
+  if (shape_changed_) out += caps_.format(TermString::cursor_style, kDefaultStyle);
+  write_(out);
+  drawn_ = false;
+  shape_changed_ = false;
+  pen_.reset();
+  cursor_shown_ = true;
+  shape_shown_.reset();
+}
+
+void TerminalDisplay::draw(const ScreenState& screen, bool finishing) {
+  if (repaint_check_ && repaint_check_()) repaint_ = true;
+  out_.clear();
+  if (!drawn_ || repaint_) {
+    start_frame();
+  } else {
+    // Window scrolls first: the texts of the end of a run, which scroll the
+    // whole screen, come after everything else.
+    scroll(std::min(kTextWindowRows, rows_), screen.window_scrolls - window_scrolls_);
+    scroll(rows_, screen.screen_scrolls - screen_scrolls_);
+  }
+  window_scrolls_ = screen.window_scrolls;
+  screen_scrolls_ = screen.screen_scrolls;
+  for (int row = 1; row <= rows_; ++row) draw_row(screen, row);
+  for (; bells_ != screen.bells; ++bells_) out_ += caps_.get(TermString::ring_bell);
+  place_cursor(screen, finishing);
+  if (!out_.empty()) write_(out_);
+}
+
+void TerminalDisplay::start_frame() {
+  size_ = size_source_();
+  size_.rows = std::max(size_.rows, 1);
+  size_.columns = std::max(size_.columns, 1);
+  rows_ = std::min(kScreenHeight, size_.rows);
+  columns_ = std::min(kScreenWidth, size_.columns);
+  out_ += caps_.get(TermString::autowrap_off);
+  out_ += caps_.get(TermString::attributes_off);
+  out_ += caps_.get(TermString::erase_display);
+  pen_.reset();
+  cursor_row_ = cursor_column_ = 1;  // clearing homes the cursor
+  cursor_shown_.reset();
+  shape_shown_.reset();
+  for (auto& cell : shown_) cell.known = false;
+  drawn_ = true;
+  repaint_ = false;
+}
+
+// Scrolls terminal rows 1..bottom up by count, as the model did; the rows
+// that come in are left unknown for the diff to fill.
+void TerminalDisplay::scroll(int bottom, std::uint32_t count) {
+  if (count == 0 || bottom < 1) return;
+  bool whole_terminal = bottom == size_.rows;
+  if (!whole_terminal && !caps_.has(TermString::scroll_region)) return;  // the diff redraws
+  int n = static_cast<int>(std::min<std::uint32_t>(count, static_cast<std::uint32_t>(bottom)));
+  if (n < bottom) {
+    if (!whole_terminal) out_ += caps_.format(TermString::scroll_region, 0, bottom - 1);
+    out_ += caps_.format(TermString::move_to, bottom - 1, 0);
+    if (n > 1 && caps_.has(TermString::scroll_up)) {
+      out_ += caps_.format(TermString::scroll_up, n);
+    } else {
+      const std::string& one = caps_.has(TermString::scroll_up_one)
+                                   ? caps_.get(TermString::scroll_up_one)
+                                   : std::string("\n");
+      for (int k = 0; k < n; ++k) out_ += one;
+    }
+    if (!whole_terminal) out_ += caps_.format(TermString::scroll_region, 0, size_.rows - 1);
+    cursor_row_ = cursor_column_ = 0;  // setting the region may home the cursor
+    std::copy(&shown(1 + n, 1), &shown(bottom, 1) + kScreenWidth, &shown(1, 1));
+  }
+  for (int row = bottom - n + 1; row <= bottom; ++row)
+    for (int column = 1; column <= kScreenWidth; ++column) shown(row, column).known = false;
+}
+
+void TerminalDisplay::draw_row(const ScreenState& screen, int row) {
+  bool can_erase = caps_.back_colour_erase && caps_.has(TermString::erase_cells);
+  int column = 1;
+  while (column <= columns_) {
+    Cell want = screen.at(row, column);
+    ShownCell& has = shown(row, column);
+    if (has.known && has.cell == want) {
+      ++column;
+      continue;
+    }
+    if (can_erase && want.code == ' ') {
+      int end = column;
+      while (end <= columns_ && screen.at(row, end) == want &&
+             !(shown(row, end).known && shown(row, end).cell == want))
+        ++end;
+      int run = end - column;
+      if (run >= (end > columns_ ? kEraseAtRowEnd : kEraseInRow)) {
+        move_to(row, column);
+        set_pen(want.attribute);
+        out_ += caps_.format(TermString::erase_cells, run);
+        for (int c = column; c < end; ++c) shown(row, c) = {want, true};
+        column = end;
+        continue;
+      }
+    }
+    put_cell(row, column, want);
+    ++column;
+  }
+}
+
+void TerminalDisplay::put_cell(int row, int column, Cell cell) {
+  shown(row, column) = {cell, true};
+  if (skip_last_cell_ && row == size_.rows && column == size_.columns) return;
+  move_to(row, column);
+  set_pen(cell.attribute);
+  out_ += cp437_glyph(cell.code, utf8_);
+  if (column < size_.columns) {
+    cursor_column_ = column + 1;
+  } else {
+    cursor_row_ = cursor_column_ = 0;  // at the right edge: the terminal's own business
+  }
+}
+
+void TerminalDisplay::move_to(int row, int column) {
+  if (cursor_row_ == row && cursor_column_ == column) return;
+  std::string move;
+  if (cursor_row_ == row && cursor_column_ > 0) {
+    if (column == 1 && caps_.has(TermString::to_column_1)) {
+      move = caps_.get(TermString::to_column_1);
+    } else if (column > cursor_column_) {
+      // Rewriting a short gap of cells already shown in this pen can be
+      // shorter than moving over it.
+      std::string rewrite;
+      bool same_pen = true;
+      for (int c = cursor_column_; c < column && same_pen; ++c) {
+        const ShownCell& cell = shown(row, c);
+        same_pen = cell.known && pen_ && cell.cell.attribute == *pen_;
+        if (same_pen) rewrite += cp437_glyph(cell.cell.code, utf8_);
+      }
+      std::string right = caps_.format(TermString::move_right, column - cursor_column_);
+      if (same_pen && (right.empty() || rewrite.size() <= right.size())) {
+        move = rewrite;
+      } else {
+        move = right;
+      }
+    }
+  }
+  if (move.empty()) move = caps_.format(TermString::move_to, row - 1, column - 1);
+  out_ += move;
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void TerminalDisplay::set_pen(std::uint8_t attribute) {
+  if (pen_ == attribute) return;
+  int fg = foreground_of(attribute), bg = background_of(attribute);
+  bool blink = blinks(attribute);
+  switch (pen_mode_) {
+    case PenMode::ansi16:
+    case PenMode::ansi8: {
+      // Bright foregrounds are the 90s where the terminal has 16 colours,
+      // else bold with the plain colour.
+      auto fg_code = [this](int f) {
+        if (pen_mode_ == PenMode::ansi16 && f >= 8) return 90 + kAnsi[f - 8];
+        return 30 + kAnsi[f & 7];
+      };
+      auto bold = [this](int f) { return pen_mode_ == PenMode::ansi8 && f >= 8; };
+      std::string params;
+      auto add = [&params](int p) {
+        if (!params.empty()) params += ';';
+        params += std::to_string(p);
+      };
+      bool reset = !pen_ || (bold(foreground_of(*pen_)) && !bold(fg)) || (blinks(*pen_) && !blink);
+      if (reset) add(0);
+      if (bold(fg) && (reset || !bold(foreground_of(*pen_)))) add(1);
+      if (blink && (reset || !blinks(*pen_))) add(5);
+      if (reset || fg_code(foreground_of(*pen_)) != fg_code(fg)) add(fg_code(fg));
+      if (reset || background_of(*pen_) != bg) add(40 + kAnsi[bg]);
+      out_ += "\x1b[" + params + "m";
+      break;
+    }
+    case PenMode::terminfo:
+      out_ += caps_.get(TermString::attributes_off);
+      if (fg >= 8 && caps_.colours < 16) out_ += caps_.get(TermString::bold);
+      if (blink) out_ += caps_.get(TermString::blink);
+      out_ += caps_.format(TermString::foreground,
+                           fg >= 8 && caps_.colours >= 16 ? 8 + kAnsi[fg - 8] : kAnsi[fg & 7]);
+      out_ += caps_.format(TermString::background, kAnsi[bg]);
+      break;
+    case PenMode::mono:
+      // Without colours: a coloured background is reverse video, a bright
+      // foreground bold.
+      out_ += caps_.get(TermString::attributes_off);
+      if (bg != 0) out_ += caps_.get(TermString::reverse);
+      if (fg >= 8) out_ += caps_.get(TermString::bold);
+      if (blink) out_ += caps_.get(TermString::blink);
+      break;
+  }
+  pen_ = attribute;
+}
+
+// The cursor stands in its cell (column 80 in the pending-wrap state). At the
+// end of the run it is shown where the output left it; during the run only
+// while the model shows it and its cell is on the terminal.
+void TerminalDisplay::place_cursor(const ScreenState& screen, bool finishing) {
+  int row = screen.row, column = std::min(screen.column, kScreenWidth);
+  bool inside = row <= rows_ && column <= columns_;
+  if (finishing) {
+    move_to(std::min(row, rows_), std::min(column, columns_));
+    return;  // hand_back shows it
+  }
+  if (!screen.cursor_visible || !inside) {
+    if (cursor_shown_ != false) out_ += caps_.get(TermString::hide_cursor);
+    cursor_shown_ = false;
+    return;
+  }
+  move_to(row, column);
+  if (cursor_shown_ != true) {
+    out_ += caps_.get(TermString::show_cursor);
+    cursor_shown_ = true;
+    // Showing may reset the blinking that the style set.
+    shape_shown_ =
+        caps_.has(TermString::cursor_style) ? std::nullopt : std::optional(CursorShape::normal);
+  }
+  if (shape_shown_ == screen.cursor_shape) return;
+  if (caps_.has(TermString::cursor_style)) {
+    out_ +=
+        caps_.format(TermString::cursor_style,
+                     screen.cursor_shape == CursorShape::normal ? kUnderlineStyle : kBlockStyle);
+    shape_changed_ = true;
+  } else if (screen.cursor_shape == CursorShape::insert &&
+             caps_.has(TermString::show_strong_cursor)) {
+    out_ += caps_.get(TermString::show_strong_cursor);
+  } else {
+    out_ += caps_.get(TermString::show_cursor);
+  }
+  shape_shown_ = screen.cursor_shape;
+}
+
+}  // namespace talvoran
