@@ -1,1 +1,14 @@
-int main() { return 0; }
+// Talvoran: converts between positions and Maidenhead grid squares.
+#include "app/program_loop.h"
+#include "console/platform/session.h"
+#include "console/program_end.h"
+
+int main() {
+  using namespace talvoran;
+  PlatformSession session;
+  Console console(session.devices(), session.input_is_console(), session.output_is_console());
+  ProgramState state;
+  int status = run_to_end(console, [&] { run_program(console, state); });
+  session.restore();
+  return status;
+}

@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/output.h"
 #include "console/program_end.h"
+#include "console/text.h"
 #include "locator/grid_to_position.h"
 #include "locator/position_to_grid.h"
 
@@ -18,12 +19,6 @@ constexpr std::string_view kQuestion = "Which do you want to convert FROM?";
 
 void reverse(Console& c) { set_color(c.screen, 0, 7); }
 void normal(Console& c) { set_color(c.screen, 7, 0); }
-
-std::string upper_case(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
 
 }  // namespace
 

@@ -3,8 +3,9 @@
 #include "console/line_input.h"
 #include "console/output.h"
 #include "console/program_end.h"
+#include "console/text.h"
 #include "locator/grid_alphabet.h"
-#include "locator/wait_for_key.h"
+#include "locator/screen_frame.h"
 
 namespace talvoran {
 namespace {
@@ -21,13 +22,6 @@ constexpr std::string_view kWipe = "      ";
 constexpr std::string_view kLatitudeLabel = "LAT   (DD.MM) =";
 constexpr std::string_view kLongitudeLabel = "LON  (DDD.MM) =";
 constexpr std::string_view kSignNote = "(SOUTH latitude and EAST longitude shown as negative numbers.)";
-constexpr std::string_view kContinue = "< Press a key to continue >";
-
-std::string upper_case(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
 
 // The I-th character of GRID, I counted from 1.
 char at(const ProgramState& st, Number i) {
@@ -41,12 +35,7 @@ void grid_to_position(Console& c, ProgramState& st) {
   reset_state(st);
 
   line_check(c, step(2));
-  clear_screen(c.screen);
-  set_color(c.screen, 0, 7);
-  print_text(c, kTitle);
-  end_line(c);
-  set_color(c.screen, 7, 0);
-  end_line(c);
+  draw_title(c, kTitle);
 
   line_check(c, step(3));
   print_text(c, kInstruction);
@@ -128,9 +117,7 @@ void grid_to_position(Console& c, ProgramState& st) {
   end_line(c);
 
   line_check(c, step(21));
-  locate(c.screen, 24, 1);
-  print_text(c, kContinue);
-  wait_for_key(c, st);
+  press_a_key(c, st);
 }
 
 }  // namespace talvoran

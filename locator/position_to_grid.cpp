@@ -4,7 +4,7 @@
 #include "console/output.h"
 #include "console/program_end.h"
 #include "locator/grid_alphabet.h"
-#include "locator/wait_for_key.h"
+#include "locator/screen_frame.h"
 
 namespace talvoran {
 namespace {
@@ -17,7 +17,6 @@ constexpr std::string_view kInstruction = "Enter SOUTH latitude and EAST longitu
 constexpr std::string_view kLatitudePrompt = "LAT  (DD.MM)";
 constexpr std::string_view kLongitudePrompt = "LON (DDD.MM)";
 constexpr std::string_view kResultLabel = "Grid square = ";
-constexpr std::string_view kContinue = "< Press a key to continue >";
 
 std::string character(Number code) { return std::string(1, static_cast<char>(round_to_int(code))); }
 
@@ -29,12 +28,7 @@ void position_to_grid(Console& c, ProgramState& st) {
   st.E = kOneMillionth;
 
   line_check(c, step(2));
-  clear_screen(c.screen);
-  set_color(c.screen, 0, 7);
-  print_text(c, kTitle);
-  end_line(c);
-  set_color(c.screen, 7, 0);
-  end_line(c);
+  draw_title(c, kTitle);
 
   line_check(c, step(3));
   print_text(c, kInstruction);
@@ -89,9 +83,7 @@ void position_to_grid(Console& c, ProgramState& st) {
   end_line(c);
 
   line_check(c, step(16));
-  locate(c.screen, 24, 1);
-  print_text(c, kContinue);
-  wait_for_key(c, st);
+  press_a_key(c, st);
 }
 
 }  // namespace talvoran
