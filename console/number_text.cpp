@@ -45,6 +45,18 @@ constexpr long double kPowers[2][3][8] = {
     },
 };
 
+// Group 2 is reached only by exponents of 64 and more, which no Number shown
+// needs and only a typed value far outside the single range does; its factor
+// is skipped when its digit is zero.
+inline long double scale(long double y, int n) {
+  const auto& half = kPowers[n < 0 ? 1 : 0];
+  unsigned magnitude = static_cast<unsigned>(n < 0 ? -n : n);
+  y *= half[0][magnitude & 7];
+  y *= half[1][(magnitude >> 3) & 7];
+  if (magnitude >= 64) y *= half[2][magnitude >> 6];
+  return y;
+}
+
 constexpr std::array<PowerOfTen, 38> table_entries() {
   std::array<PowerOfTen, 38> entries{};
   constexpr int kDigits[3] = {7, 7, 5};
@@ -63,7 +75,8 @@ constexpr std::array<PowerOfTen, 38> table_entries() {
 
 // ---- format_number --------------------------------------------------------
 
-// The two-digit exponents "00" to "99", so that no digit is found by dividing.
+// "00" to "99": the digits are taken two at a time, and no digit is found by
+// dividing.
 constexpr std::array<char, 200> kTwoDigits = [] {
   std::array<char, 200> digits{};
   for (int i = 0; i < 100; ++i) {
@@ -110,14 +123,15 @@ std::size_t write_number(float x, char* out) {
   }
   int k = ((19728 * biased + 77 * (biased >> 8) + 154 * top - 4852) >> 16) - 4931;
 
-  long double z = scale_by_power_of_ten(std::bit_cast<float>(magnitude), -k);
+  long double z = scale(std::bit_cast<float>(magnitude), -k);
   if (z >= kScalingLimit) {
     z *= kOneTenth;
     ++k;
   }
 
   // z as an exact fraction of 2^67, the margin added; then the leading eight
-  // digits, by multiplying the fraction by ten and taking the integer part.
+  // digits, by multiplying the fraction by a hundred and taking the integer
+  // part, which is the same as by ten twice.
   std::uint64_t significand;
   std::uint16_t sign_exponent;
   std::memcpy(&significand, &z, sizeof significand);
@@ -126,9 +140,9 @@ std::size_t write_number(float x, char* out) {
   Fraction fraction = (Fraction{significand} << shift) + kDigitMargin;
 
   char digits[8];
-  for (char& digit : digits) {
-    fraction *= 10;
-    digit = static_cast<char>('0' + static_cast<int>(fraction >> kFractionBits));
+  for (int pair = 0; pair < 8; pair += 2) {
+    fraction *= 100;
+    std::memcpy(digits + pair, &kTwoDigits[2 * static_cast<int>(fraction >> kFractionBits)], 2);
     fraction &= kFractionMask;
   }
 
@@ -266,31 +280,44 @@ ParsedNumber parse_decimal(std::string_view line, std::size_t i) {
   bool point = false;
   bool exponent_letter = false;
   int exponent = 0;
-  bool ended = false;
-  while (i < size && !ended) {
-    char c = line[i];
-    if (is_digit(c)) {
-      any_digit = true;
-      if (significant == 0 && c == '0') {
-        if (point) --place;
-      } else {
-        ++significant;
-        if (kept < kSignificantDigits) {
-          leading = leading * 10 + static_cast<std::uint64_t>(c - '0');
-          ++kept;
-        }
-        if (!point) ++place;
+  // The digits on one side of the point, blanks skipped among them.
+  auto read_digits = [&](bool after_point) {
+    for (; i < size; ++i) {
+      char c = line[i];
+      unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+      if (digit > 9) {
+        if (is_blank(c)) continue;
+        return;
       }
-    } else if (c == '.') {
-      if (point && any_digit) break;
-      ended = point;  // a second point with no digit before it is the end
-      point = true;
-    } else {
-      break;
+      any_digit = true;
+      if (significant == 0 && digit == 0) {
+        place -= after_point;
+        continue;
+      }
+      ++significant;
+      place += !after_point;
+      if (kept < kSignificantDigits) {
+        leading = leading * 10 + digit;
+        ++kept;
+      }
     }
+  };
+  bool ended = false;
+  read_digits(false);
+  if (i < size && line[i] == '.') {
+    point = true;
     ++i;
     skip_blanks();
+    if (!any_digit && i < size && line[i] == '.') {
+      // A second point with no digit before it is taken and ends the number.
+      ++i;
+      skip_blanks();
+      ended = true;
+    } else {
+      read_digits(true);
+    }
   }
+  ended = ended || (i < size && line[i] == '.');
 
   if (!ended && i < size && ((line[i] | 0x20) == 'e' || (line[i] | 0x20) == 'd')) {
     exponent_letter = true;
@@ -322,10 +349,11 @@ ParsedNumber parse_decimal(std::string_view line, std::size_t i) {
 
   if (significant == 0) return {0.0f, i};
   std::uint64_t mantissa = leading * kPowersOfTenInteger[kSignificantDigits - kept];
-  int scale = place + exponent - kSignificantDigits;
-  if (scale < kLeastScale) scale = kLeastScale;
-  if (scale > kGreatestScale) scale = kGreatestScale;
-  long double scaled = scale_by_power_of_ten(static_cast<long double>(mantissa), scale);
+  int exponent_of_ten = place + exponent - kSignificantDigits;
+  if (exponent_of_ten < kLeastScale) exponent_of_ten = kLeastScale;
+  if (exponent_of_ten > kGreatestScale) exponent_of_ten = kGreatestScale;
+  // mantissa < 10^18 fits a signed 64-bit integer, which loads directly.
+  long double scaled = scale(static_cast<std::int64_t>(mantissa), exponent_of_ten);
   if (scaled >= kDoubleOverflow) raise_error(error::kOverflow);
   double value = static_cast<double>(scaled);
   return {to_single(negative ? -value : value), i};
@@ -388,12 +416,7 @@ ParsedNumber parse_radix(std::string_view line, std::size_t i) {
 const std::array<PowerOfTen, 38> kPowerOfTenTable = table_entries();
 
 long double scale_by_power_of_ten(long double y, int n) {
-  const auto& half = kPowers[n < 0 ? 1 : 0];
-  unsigned magnitude = static_cast<unsigned>(n < 0 ? -n : n);
-  y *= half[0][magnitude & 7];
-  y *= half[1][(magnitude >> 3) & 7];
-  y *= half[2][magnitude >> 6];
-  return y;
+  return scale(y, n);
 }
 
 std::string format_number(float x) {

@@ -1,0 +1,169 @@
+// The number text against the standard library's conversions on the same
+// inputs: DD.MM answers (at most three integer digits and two decimals) and
+// Numbers spread over the whole single range. The *_vs_* benchmarks time both
+// sides on each batch and report the ratio (ours over the library's).
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/number_text.h"
+
+namespace {
+
+constexpr int kInputs = 4096;
+
+std::vector<float> ddmm_values() {
+  std::mt19937 random(1);
+  std::uniform_int_distribution<int> degrees(-180, 180);
+  std::uniform_int_distribution<int> minutes(0, 59);
+  std::vector<float> values;
+  for (int i = 0; i < kInputs; ++i) {
+    std::string text = std::to_string(degrees(random)) + "." + std::to_string(minutes(random));
+    float value;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    values.push_back(value);
+  }
+  return values;
+}
+
+std::vector<float> spread_values() {
+  std::mt19937 random(2);
+  std::uniform_int_distribution<std::uint32_t> bits(0, 0xFFFFFFFF);
+  std::vector<float> values;
+  while (values.size() < kInputs) {
+    std::uint32_t b = bits(random);
+    if ((b & 0x7F800000) != 0x7F800000) values.push_back(std::bit_cast<float>(b));
+  }
+  return values;
+}
+
+const std::vector<float>& inputs(int set) {
+  static const std::vector<float> ddmm = ddmm_values();
+  static const std::vector<float> spread = spread_values();
+  return set == 0 ? ddmm : spread;
+}
+
+// The display texts of the inputs without the sign blank, which both readers
+// then take whole.
+const std::vector<std::string>& texts(int set) {
+  static const auto make = [](int s) {
+    std::vector<std::string> result;
+    for (float x : inputs(s)) {
+      std::string text = talvoran::format_number(x);
+      result.push_back(text[0] == ' ' ? text.substr(1) : text);
+    }
+    return result;
+  };
+  static const std::vector<std::string> ddmm = make(0);
+  static const std::vector<std::string> spread = make(1);
+  return set == 0 ? ddmm : spread;
+}
+
+void label(benchmark::State& state) {
+  state.SetLabel(state.range(0) == 0 ? "ddmm" : "spread");
+}
+
+void format_number_all(const std::vector<float>& values) {
+  for (float x : values) benchmark::DoNotOptimize(talvoran::format_number(x));
+}
+
+void to_chars_all(const std::vector<float>& values) {
+  char buffer[32];
+  for (float x : values) {
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 7);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(buffer);
+  }
+}
+
+void parse_number_all(const std::vector<std::string>& all) {
+  for (const std::string& text : all) benchmark::DoNotOptimize(talvoran::parse_number(text, 0));
+}
+
+void from_chars_all(const std::vector<std::string>& all) {
+  for (const std::string& text : all) {
+    float value;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(value);
+  }
+}
+
+void BM_format_number(benchmark::State& state) {
+  const auto& values = inputs(static_cast<int>(state.range(0)));
+  for (auto _ : state) format_number_all(values);
+  state.SetItemsProcessed(state.iterations() * kInputs);
+  label(state);
+}
+
+void BM_to_chars(benchmark::State& state) {
+  const auto& values = inputs(static_cast<int>(state.range(0)));
+  for (auto _ : state) to_chars_all(values);
+  state.SetItemsProcessed(state.iterations() * kInputs);
+  label(state);
+}
+
+void BM_parse_number(benchmark::State& state) {
+  const auto& all = texts(static_cast<int>(state.range(0)));
+  for (auto _ : state) parse_number_all(all);
+  state.SetItemsProcessed(state.iterations() * kInputs);
+  label(state);
+}
+
+void BM_from_chars(benchmark::State& state) {
+  const auto& all = texts(static_cast<int>(state.range(0)));
+  for (auto _ : state) from_chars_all(all);
+  state.SetItemsProcessed(state.iterations() * kInputs);
+  label(state);
+}
+
+// Times ours and theirs on alternate batches, so that both see the same
+// machine state, and reports nanoseconds per conversion and the ratio.
+template <typename Ours, typename Theirs>
+void compare(benchmark::State& state, Ours ours, Theirs theirs) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours_time{}, theirs_time{};
+  for (auto _ : state) {
+    auto start = Clock::now();
+    ours();
+    auto middle = Clock::now();
+    theirs();
+    auto end = Clock::now();
+    ours_time += middle - start;
+    theirs_time += end - middle;
+  }
+  double conversions = static_cast<double>(state.iterations()) * kInputs;
+  double ours_ns = std::chrono::duration<double, std::nano>(ours_time).count() / conversions;
+  double theirs_ns = std::chrono::duration<double, std::nano>(theirs_time).count() / conversions;
+  state.counters["ours_ns"] = ours_ns;
+  state.counters["std_ns"] = theirs_ns;
+  state.counters["ratio"] = ours_ns / theirs_ns;
+  label(state);
+}
+
+void BM_format_vs_to_chars(benchmark::State& state) {
+  const auto& values = inputs(static_cast<int>(state.range(0)));
+  compare(
+      state, [&] { format_number_all(values); }, [&] { to_chars_all(values); });
+}
+
+void BM_parse_vs_from_chars(benchmark::State& state) {
+  const auto& all = texts(static_cast<int>(state.range(0)));
+  compare(
+      state, [&] { parse_number_all(all); }, [&] { from_chars_all(all); });
+}
+
+BENCHMARK(BM_format_number)->Arg(0)->Arg(1);
+BENCHMARK(BM_to_chars)->Arg(0)->Arg(1);
+BENCHMARK(BM_parse_number)->Arg(0)->Arg(1);
+BENCHMARK(BM_from_chars)->Arg(0)->Arg(1);
+BENCHMARK(BM_format_vs_to_chars)->Arg(0)->Arg(1);
+BENCHMARK(BM_parse_vs_from_chars)->Arg(0)->Arg(1);
+
+}  // namespace
