@@ -41,6 +41,20 @@ constexpr const char* kFallback[] = {
 };
 static_assert(std::size(kFallback) == static_cast<std::size_t>(TermString::count));
 
+// Drops the padding delays ("$<2>", "$<5*/>") that old entries carry: they
+// are meant for tputs, and written as they stand they would show as text.
+std::string without_padding(std::string text) {
+  for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+    std::size_t end = text.find_first_not_of("0123456789.*/", at + 2);
+    if (end != std::string::npos && text[end] == '>') {
+      text.erase(at, end + 1 - at);
+    } else {
+      at += 2;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 TerminalCapabilities fallback_capabilities() {
@@ -86,7 +100,8 @@ TerminalCapabilities read_terminal_capabilities() {
   TerminalCapabilities caps;
   for (std::size_t i = 0; i < caps.strings.size(); ++i) {
     char* value = tigetstr(kTerminfoNames[i]);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) caps.strings[i] = value;
+    if (value != nullptr && value != reinterpret_cast<char*>(-1))
+      caps.strings[i] = without_padding(value);
   }
   caps.colours = std::max(tigetnum("colors"), 0);
   caps.back_colour_erase = tigetflag("bce") > 0;

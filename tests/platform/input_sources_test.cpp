@@ -1,0 +1,146 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "console/platform/stream_input.h"
+#include "console/platform/terminal_input.h"
+
+namespace talvoran {
+namespace {
+
+// Signals as a test raises them: a pipe to wake the reader and a break flag.
+class FakeSignals : public SignalEvents {
+ public:
+  FakeSignals() { EXPECT_EQ(::pipe(pipe_), 0); }
+  ~FakeSignals() override {
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+  }
+  void send_break() {
+    break_ = true;
+    EXPECT_EQ(::write(pipe_[1], "x", 1), 1);
+  }
+  int wake_fd() const override { return pipe_[0]; }
+  void drain() override {
+    char b[16];
+    EXPECT_GT(::read(pipe_[0], b, sizeof b), 0);
+  }
+  bool take_break() override { return std::exchange(break_, false); }
+
+ private:
+  int pipe_[2];
+  bool break_ = false;
+};
+
+// The input end of a pipe that the test writes keys into.
+class InputPipe {
+ public:
+  InputPipe() { EXPECT_EQ(::pipe(fds_), 0); }
+  ~InputPipe() {
+    ::close(fds_[0]);
+    close_writer();
+  }
+  int fd() const { return fds_[0]; }
+  void send(std::string_view bytes) {
+    EXPECT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void close_writer() {
+    if (fds_[1] >= 0) ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+  // Bytes still unread.
+  std::string rest() {
+    close_writer();
+    std::string out;
+    char b[256];
+    for (ssize_t n; (n = ::read(fds_[0], b, sizeof b)) > 0;)
+      out.append(b, static_cast<std::size_t>(n));
+    return out;
+  }
+
+ private:
+  int fds_[2];
+};
+
+InputEvent key(Key k) {
+  return {InputEvent::Kind::key, k};
+}
+const InputEvent kBreak{InputEvent::Kind::break_key, {}};
+const InputEvent kEnd{InputEvent::Kind::end_of_input, {}};
+
+TEST(StreamInput, BytesAreCharacterKeysAndTheEndComesOnce) {
+  FakeSignals signals;
+  InputPipe input;
+  StreamInput keys(input.fd(), signals);
+  input.send("q\x1b[A\r");
+  input.close_writer();
+  std::vector<InputEvent> events;
+  keys.read(events, 1000, true);
+  EXPECT_EQ(events, (std::vector<InputEvent>{key(character_key('q')), key(character_key(27)),
+                                             key(character_key('[')), key(character_key('A')),
+                                             key(character_key(13))}));
+  events.clear();
+  keys.read(events, 1000, true);
+  EXPECT_EQ(events, std::vector<InputEvent>{kEnd});
+  events.clear();
+  keys.read(events, 0, true);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST(StreamInput, ReadsOnlyAsTheConsoleWantsKeys) {
+  FakeSignals signals;
+  InputPipe input;
+  StreamInput keys(input.fd(), signals);
+  std::string many(200, 'x');
+  input.send(many);
+  std::vector<InputEvent> events;
+  keys.read(events, 0, false);
+  EXPECT_TRUE(events.empty());
+  keys.read(events, 1000, true);
+  EXPECT_EQ(events.size(), StreamInput::kChunk);
+  EXPECT_EQ(input.rest().size(), many.size() - StreamInput::kChunk);
+}
+
+TEST(StreamInput, ASigintIsTheBreakEvenWithoutWantingKeys) {
+  FakeSignals signals;
+  InputPipe input;
+  StreamInput keys(input.fd(), signals);
+  signals.send_break();
+  std::vector<InputEvent> events;
+  keys.read(events, 1000, false);
+  EXPECT_EQ(events, std::vector<InputEvent>{kBreak});
+}
+
+TEST(TerminalInput, DecodesKeysAndTellsALoneEscByItsTimeout) {
+  FakeSignals signals;
+  InputPipe input;
+  TerminalInput keys(input.fd(), signals, 5);
+  std::vector<InputEvent> events;
+  input.send("\x1b[1;5D");
+  keys.read(events, 1000, true);
+  EXPECT_EQ(events, std::vector<InputEvent>{key(named_key(NamedKey::left, modifier::ctrl))});
+  events.clear();
+
+  // Esc alone: nothing until the timeout has passed, then Esc.
+  input.send("\x1b");
+  keys.read(events, 0, true);
+  EXPECT_TRUE(events.empty());
+  keys.read(events, 1000, true);
+  EXPECT_EQ(events, std::vector<InputEvent>{key(character_key(27))});
+  events.clear();
+
+  signals.send_break();
+  keys.read(events, 1000, true);
+  EXPECT_EQ(events, std::vector<InputEvent>{kBreak});
+  events.clear();
+
+  input.close_writer();
+  keys.read(events, 1000, true);
+  EXPECT_EQ(events, std::vector<InputEvent>{kEnd});
+}
+
+}  // namespace
+}  // namespace talvoran
