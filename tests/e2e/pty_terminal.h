@@ -1,0 +1,129 @@
+// The program run on a pseudo-terminal whose output is read by a terminal
+// emulator (libvterm), so that tests see the screen a person would see.
+//
+//   PtyTerminal term;                       // 80 x 25, xterm-256color, C.UTF-8
+//   term.send("l");
+//   ASSERT_TRUE(term.wait_for_text(5, 1, "LAT  (DD.MM)? "));
+//   term.cell(1, 1).foreground;             // PC colour number 0-15
+//   auto status = term.wait_for_exit();     // the exit status, or none
+//   term.termios_restored();                // the slave's settings as before
+//
+// Output is read only while a wait runs: every wait polls the pty with a
+// deadline and re-checks its condition after each read. Every byte the
+// program wrote to the terminal is kept (raw()).
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace talvoran::e2e {
+
+using namespace std::chrono_literals;
+inline constexpr std::chrono::milliseconds kDeadline = 5s;
+
+struct PtyOptions {
+  int rows = 25;
+  int columns = 80;
+  std::string term = "xterm-256color";
+  std::string locale = "C.UTF-8";  // LC_ALL; empty: not set
+  bool stdin_pipe = false;         // standard input is a pipe fed by send()
+  bool stdout_pipe = false;        // standard output is a pipe, read into piped_output()
+};
+
+enum class CursorShape { block, underline, bar };
+
+struct ScreenCell {
+  std::string text;    // the character as UTF-8; a blank for an empty cell
+  int foreground = 7;  // PC colours, reverse video already applied
+  int background = 0;
+  bool reverse = false;
+  bool blink = false;
+  bool bold = false;
+};
+
+class PtyTerminal {
+ public:
+  explicit PtyTerminal(PtyOptions options = {});
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // Keys: bytes to the terminal (or to the standard input pipe).
+  void send(std::string_view bytes);
+  void close_stdin_pipe();
+  void interrupt();  // SIGINT to the program
+  pid_t pid() const { return pid_; }
+
+  // Reads output until the condition holds, or the deadline passes, or the
+  // program has ended and its last output is read. Answers the condition.
+  bool wait_until(const std::function<bool()>& condition,
+                  std::chrono::milliseconds deadline = kDeadline);
+  bool wait_for_text(int row, int column, std::string_view text,
+                     std::chrono::milliseconds deadline = kDeadline);
+  // Waits until the output is quiet for a moment after the last byte, for
+  // captures of what one key makes the program write.
+  void settle(std::chrono::milliseconds quiet = 150ms,
+              std::chrono::milliseconds deadline = kDeadline);
+  // The exit status, or none when the program has not exited normally in time.
+  std::optional<int> wait_for_exit(std::chrono::milliseconds deadline = kDeadline);
+  bool exited() const { return exited_; }
+
+  // The emulated screen; rows and columns from 1.
+  int rows() const { return options_.rows; }
+  int columns() const { return options_.columns; }
+  ScreenCell cell(int row, int column) const;
+  std::string text(int row, int column, int length) const;  // UTF-8
+  std::string row_text(int row) const;                      // the whole row, trailing blanks cut
+  std::string screen_dump() const;                          // every row, for failure messages
+  int cursor_row() const;
+  int cursor_column() const;
+  bool cursor_visible() const { return cursor_visible_; }
+  CursorShape cursor_shape() const { return cursor_shape_; }
+  int bells() const { return bells_; }
+  int lines_scrolled_off() const { return lines_pushed_; }  // rows pushed off the top
+
+  const std::string& raw() const { return raw_; }
+  const std::string& piped_output() const { return piped_; }
+
+  // The terminal settings seen on the slave side, before the run and now.
+  const termios& termios_before() const { return before_; }
+  termios termios_now() const;
+  bool termios_restored() const;
+
+ private:
+  friend struct VtermCallbacks;
+  bool pump(std::chrono::milliseconds timeout);
+  void reap(bool block);
+  int pc_colour(const void* colour, bool foreground) const;
+
+  PtyOptions options_;
+  int master_ = -1, slave_ = -1;
+  int stdin_write_ = -1, stdout_read_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int wait_status_ = 0;
+  termios before_{};
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  bool cursor_visible_ = true;
+  CursorShape cursor_shape_ = CursorShape::block;
+  int bells_ = 0, lines_pushed_ = 0;
+  std::string raw_, piped_;
+};
+
+// Bytes shown the way cat -v shows them (^X, M-x), for messages and reports.
+std::string escaped(std::string_view bytes);
+
+// Whether two termios settings are the same in every field a program sets.
+bool same_termios(const termios& a, const termios& b);
+
+}  // namespace talvoran::e2e

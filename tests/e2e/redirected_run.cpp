@@ -1,0 +1,159 @@
+#include "redirected_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace talvoran::e2e {
+namespace {
+
+constexpr auto kRunDeadline = std::chrono::seconds(10);
+
+void make_pipe(int fds[2]) {
+  if (pipe2(fds, O_CLOEXEC) < 0)
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    auto end = text.find('\n');
+    auto length = end == std::string_view::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(0, length));
+    text.remove_prefix(length);
+  }
+  return lines;
+}
+
+std::string shown_line(std::string_view line) {
+  bool newline = !line.empty() && line.back() == '\n';
+  if (newline) line.remove_suffix(1);
+  return escaped(line) + (newline ? "$" : "");
+}
+
+}  // namespace
+
+RedirectedRun run_redirected(std::string_view input) {
+  signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the tests
+  int in[2], out[2], err[2];
+  make_pipe(in);
+  make_pipe(out);
+  make_pipe(err);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    setsid();  // no controlling terminal
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close_range(3, UINT_MAX, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s : {SIGINT, SIGPIPE, SIGTERM}) signal(s, SIG_DFL);
+    char term[] = "TERM=xterm-256color", locale[] = "LC_ALL=C.UTF-8", name[] = "talvoran";
+    char* envp[] = {term, locale, nullptr};
+    char* argv[] = {name, nullptr};
+    execve(TALVORAN_BINARY, argv, envp);
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  for (int fd : {in[1], out[0], err[0]}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+
+  RedirectedRun run;
+  int to_child = in[1];
+  std::size_t sent = 0;
+  if (input.empty()) {
+    close(to_child);
+    to_child = -1;
+  }
+  int from_out = out[0], from_err = err[0];
+  auto end = std::chrono::steady_clock::now() + kRunDeadline;
+  while ((from_out >= 0 || from_err >= 0) && std::chrono::steady_clock::now() < end) {
+    pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0}, {to_child, POLLOUT, 0}};
+    if (poll(fds, 3, 50) < 0 && errno != EINTR) break;
+    char buffer[65536];
+    for (int k = 0; k < 2; ++k) {
+      int& fd = k == 0 ? from_out : from_err;
+      if (fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        (k == 0 ? run.output : run.errors).append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EAGAIN) {
+        close(fd);
+        fd = -1;
+      }
+    }
+    if (to_child >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t n = write(to_child, input.data() + sent, input.size() - sent);
+      if (n > 0) sent += static_cast<std::size_t>(n);
+      if (n < 0 && errno != EAGAIN) sent = input.size();  // the program stopped reading
+      if (sent == input.size()) {
+        close(to_child);
+        to_child = -1;
+      }
+    }
+  }
+  for (int fd : {to_child, from_out, from_err}) {
+    if (fd >= 0) close(fd);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);  // still running after the deadline
+    waitpid(pid, &status, 0);
+    return run;
+  }
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  return run;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string transcript_diff(std::string_view expected, std::string_view actual) {
+  if (expected == actual) return {};
+  auto a = lines_of(expected), b = lines_of(actual);
+  // Longest common subsequence of lines; transcripts are small.
+  std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+  for (std::size_t i = a.size(); i-- > 0;) {
+    for (std::size_t j = b.size(); j-- > 0;) {
+      common[i][j] =
+          a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+    }
+  }
+  std::string out = "(- expected, + got; ^M is CR, $ ends a line)\n";
+  std::size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (i < a.size() && j < b.size() && a[i] == b[j]) {
+      out += "  " + shown_line(a[i++]) + "\n";
+      ++j;
+    } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
+      out += "+ " + shown_line(b[j++]) + "\n";
+    } else {
+      out += "- " + shown_line(a[i++]) + "\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace talvoran::e2e

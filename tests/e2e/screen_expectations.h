@@ -1,0 +1,46 @@
+// What the tests expect to see on the emulated screen, and the screens that
+// several tests share.
+//
+//   EXPECT_EQ(screen_mismatch(term, kMenuRows), "") << term.screen_dump();
+//   term.wait_until(showing(term, kMenuRows));
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace talvoran::e2e {
+
+struct Row {
+  int row;
+  std::string text;  // the row's text, trailing blanks not counted
+};
+
+// Empty when the listed rows show exactly these texts and every other row of
+// the grid (rows 1 to 25, columns 1 to 80, as far as the terminal shows them)
+// is blank; otherwise says which rows differ.
+std::string screen_mismatch(const PtyTerminal& term, const std::vector<Row>& rows);
+std::function<bool()> showing(const PtyTerminal& term, const std::vector<Row>& rows);
+
+inline const std::vector<Row> kMenuRows = {
+    {1, "TALVORAN          By Tollandor (QZ0XX)"},
+    {3, "Which do you want to convert FROM?"},
+    {5, "Lat/Lon   Grid   Quit"},
+};
+
+// The function-key line: slot k holds the number k and blanks, 8 columns
+// each (trailing blanks cut, as Row texts are).
+std::string function_key_line();
+
+// Waits for the first menu; false (with the screen in the test's message)
+// when it does not come.
+bool wait_for_menu(PtyTerminal& term);
+
+// The final key wait holds: the program is still running a moment after
+// "Hit any key to return to system" was shown, so keys typed before it did
+// not answer it and a key sent now is not one of those discarded.
+bool key_wait_holds(PtyTerminal& term);
+
+}  // namespace talvoran::e2e
