@@ -183,9 +183,9 @@ TEST(Colours, AttributeFollowsTheColoursAndOutOfRangeValuesRaiseError5) {
     set_color(s, c.foreground, c.background);
     EXPECT_EQ(s.attribute, c.attribute) << c.foreground << "," << c.background;
   }
-  for (auto [f, b] : {std::pair{32, 0}, {7, 16}, {-1, 0}, {7, -1}, {256, 0}}) {
+  for (std::pair<int, int> bad : {std::pair{32, 0}, {7, 16}, {-1, 0}, {7, -1}, {256, 0}}) {
     ScreenState s;
-    EXPECT_EQ(error_of([&] { set_color(s, f, b); }), error::kIllegalFunctionCall);
+    EXPECT_EQ(error_of([&] { set_color(s, bad.first, bad.second); }), error::kIllegalFunctionCall);
     EXPECT_EQ(s.attribute, 0x07);
   }
   ScreenState s;
@@ -208,8 +208,9 @@ TEST(ClearScreen, BlanksEveryRowInTheCurrentColoursAndHomesTheCursor) {
 
 TEST(Locate, RowsAndColumnsOutsideTheGridRaiseError5AndDoNotMove) {
   ScreenState s = at(3, 4);
-  for (auto [r, col] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, 1}}) {
-    EXPECT_EQ(error_of([&] { locate(s, r, col); }), error::kIllegalFunctionCall) << r << "," << col;
+  for (std::pair<int, int> bad : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, 1}}) {
+    EXPECT_EQ(error_of([&] { locate(s, bad.first, bad.second); }), error::kIllegalFunctionCall)
+        << bad.first << "," << bad.second;
     EXPECT_EQ(s.row, 3);
     EXPECT_EQ(s.column, 4);
   }
