@@ -94,6 +94,10 @@ struct Conversion {
   std::vector<Row> result;  // rows below the prompts
 };
 
+void PrintTo(const Conversion& p, std::ostream* os) {
+  *os << p.name;
+}
+
 class ConversionTest : public testing::TestWithParam<Conversion> {};
 
 TEST_P(ConversionTest, ShowsTheResultRows) {
@@ -129,6 +133,10 @@ struct Rejected {
   const char* menu_key;
   const char* typed;
 };
+
+void PrintTo(const Rejected& p, std::ostream* os) {
+  *os << p.name;
+}
 
 class RejectedInputTest : public testing::TestWithParam<Rejected> {};
 

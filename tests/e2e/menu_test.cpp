@@ -53,6 +53,10 @@ struct MenuKey {
   const char* title;  // row 1 of the screen it opens
 };
 
+void PrintTo(const MenuKey& p, std::ostream* os) {
+  *os << p.key;
+}
+
 class MenuKeyTest : public testing::TestWithParam<MenuKey> {};
 
 TEST_P(MenuKeyTest, OpensItsScreenInEitherCase) {

@@ -92,6 +92,10 @@ struct LineBreak {
   const char* row5;  // the prompt's row afterwards
 };
 
+void PrintTo(const LineBreak& p, std::ostream* os) {
+  *os << p.name;
+}
+
 class LineBreakTest : public testing::TestWithParam<LineBreak> {};
 
 // Ctrl+C in a typed line is the break after the cursor is taken to the end of

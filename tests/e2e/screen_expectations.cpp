@@ -12,6 +12,7 @@ std::string screen_mismatch(const PtyTerminal& term, const std::vector<Row>& row
     for (const Row& row : rows) {
       if (row.row == r) want = row.text;
     }
+    want.erase(want.find_last_not_of(' ') + 1);
     std::string got = term.text(r, 1, last_column);
     got.erase(got.find_last_not_of(' ') + 1);
     if (got != want)

@@ -15,7 +15,7 @@ namespace talvoran::e2e {
 
 struct Row {
   int row;
-  std::string text;  // the row's text, trailing blanks not counted
+  std::string text;  // the row's text; trailing blanks are not compared
 };
 
 // Empty when the listed rows show exactly these texts and every other row of
