@@ -54,8 +54,9 @@ TEST_P(TerminalTypeTest, ShowsTheMenuAndTypedSymbols) {
   }
   std::string echo_bytes = term.raw().substr(before);
   for (unsigned char c : std::string(p.typed)) {
-    if (c < 32)
+    if (c < 32) {
       EXPECT_EQ(echo_bytes.find(static_cast<char>(c)), std::string::npos) << escaped(echo_bytes);
+    }
   }
   if (!*p.shown) {
     EXPECT_TRUE(
