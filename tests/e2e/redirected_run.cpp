@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -112,8 +114,17 @@ RedirectedRun run_redirected(std::string_view input) {
   for (int fd : {to_child, from_out, from_err}) {
     if (fd >= 0) close(fd);
   }
+  // The streams are closed; the program may still be on its way out.
   int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) {
+  int exit_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+  if (exit_fd >= 0) {
+    pollfd exit_poll{exit_fd, POLLIN, 0};
+    poll(&exit_poll, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+    close(exit_fd);
+  }
+  if (waitpid(pid, &status, WNOHANG) != pid) {
     kill(pid, SIGKILL);  // still running after the deadline
     waitpid(pid, &status, 0);
     return run;

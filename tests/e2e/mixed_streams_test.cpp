@@ -1,0 +1,63 @@
+// One standard stream redirected and the other on the terminal: keys from a
+// pipe with the screen on the terminal, and keys from the terminal with the
+// output to a pipe. Neither is the console as a whole, so no run ends with
+// a key wait.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pty_terminal.h"
+#include "redirected_run.h"
+#include "screen_expectations.h"
+
+namespace talvoran::e2e {
+namespace {
+
+TEST(MixedStreams, KeysFromAPipeDrawTheScreenOnTheTerminal) {
+  PtyTerminal term({.stdin_pipe = true});
+  term.send("l32.47\r\n96.48\r");
+  term.close_stdin_pipe();  // ends in the wait for a key: silently
+  ASSERT_EQ(term.wait_for_exit(), 0) << term.screen_dump();
+  std::vector<Row> rows = {
+      {1, "LAT/LON"},
+      {3, "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers."},
+      {5, "LAT  (DD.MM)? 32.47"},
+      {6, "LON (DDD.MM)? 96.48"},
+      {8, "Grid square = EM12OS"},
+      {24, "< Press a key to continue >"},
+  };
+  EXPECT_EQ(screen_mismatch(term, rows), "") << term.screen_dump();
+  EXPECT_EQ(term.cursor_row(), 24);
+  EXPECT_EQ(term.cursor_column(), 28);
+  EXPECT_TRUE(term.cursor_visible());
+  EXPECT_TRUE(term.termios_restored());
+}
+
+TEST(MixedStreams, KeysFromTheTerminalWriteTheTranscriptToAPipe) {
+  PtyTerminal term({.stdout_pipe = true});
+  auto output_ends_with = [&](std::string_view tail) {
+    return [&term, tail] {
+      const std::string& out = term.piped_output();
+      return out.size() >= tail.size() &&
+             out.compare(out.size() - tail.size(), tail.size(), tail) == 0;
+    };
+  };
+  ASSERT_TRUE(term.wait_until(output_ends_with("Lat/Lon   Grid   Quit\r\n\r\n")))
+      << escaped(term.piped_output());
+  term.send("l32.47\r96.48\r");
+  ASSERT_TRUE(term.wait_until(output_ends_with("< Press a key to continue >")))
+      << escaped(term.piped_output());
+  term.send("x");
+  ASSERT_TRUE(term.wait_until(output_ends_with("Lat/Lon   Grid   Quit\r\n\r\n")))
+      << escaped(term.piped_output());
+  term.send("q");
+  ASSERT_EQ(term.wait_for_exit(), 0);
+  EXPECT_EQ(
+      transcript_diff(read_file(std::string(TEST_DATA_DIR) + "/position.out"), term.piped_output()),
+      "");
+  EXPECT_EQ(escaped(term.raw()), "");  // nothing is drawn on the terminal
+  EXPECT_TRUE(term.termios_restored());
+}
+
+}  // namespace
+}  // namespace talvoran::e2e
