@@ -52,9 +52,9 @@ TEST(MixedStreams, KeysFromTheTerminalWriteTheTranscriptToAPipe) {
       << escaped(term.piped_output());
   term.send("q");
   ASSERT_EQ(term.wait_for_exit(), 0);
-  EXPECT_EQ(
-      transcript_diff(read_file(std::string(TEST_DATA_DIR) + "/position.out"), term.piped_output()),
-      "");
+  std::string expected = read_file(std::string(TEST_DATA_DIR) + "/position.out");
+  std::string diff = transcript_diff(expected, term.piped_output());
+  EXPECT_TRUE(diff.empty()) << diff;
   EXPECT_EQ(escaped(term.raw()), "");  // nothing is drawn on the terminal
   EXPECT_TRUE(term.termios_restored());
 }
