@@ -24,6 +24,12 @@ TEST_P(QuitTest, LeavesTheMenuWithTheCursorBelowIt) {
   EXPECT_TRUE(term.cursor_visible());
   EXPECT_TRUE(term.termios_restored());
   EXPECT_EQ(term.lines_scrolled_off(), 0);
+  // What runs next finds an ordinary terminal: long lines wrap again, and a
+  // new line returns to column 1.
+  term.write_as_next_program(std::string(85, 'a') + "\nb");
+  EXPECT_TRUE(term.wait_for_text(9, 1, "b")) << term.screen_dump();
+  EXPECT_EQ(term.row_text(7), std::string(80, 'a'));
+  EXPECT_EQ(term.row_text(8), "aaaaa");
 }
 
 INSTANTIATE_TEST_SUITE_P(UpperAndLowerCase, QuitTest, testing::Values("q", "Q"));

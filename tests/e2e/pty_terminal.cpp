@@ -38,7 +38,7 @@ void fail(const char* what) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s : {SIGINT, SIGPIPE, SIGTERM, SIGQUIT, SIGTSTP, SIGCHLD}) signal(s, SIG_DFL);
+  for (int s : {SIGINT, SIGPIPE, SIGTERM, SIGQUIT, SIGTSTP, SIGCHLD}) ::signal(s, SIG_DFL);
 
   std::vector<std::string> env{"TERM=" + options.term};
   if (!options.locale.empty()) env.push_back("LC_ALL=" + options.locale);
@@ -115,7 +115,7 @@ const VTermScreenCallbacks kScreenCallbacks = {nullptr,
 }
 
 PtyTerminal::PtyTerminal(PtyOptions options) : options_(std::move(options)) {
-  signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the tests
+  ::signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the tests
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options_.rows);
   size.ws_col = static_cast<unsigned short>(options_.columns);
@@ -181,6 +181,11 @@ void PtyTerminal::send(std::string_view bytes) {
   }
 }
 
+void PtyTerminal::write_as_next_program(std::string_view bytes) {
+  if (write(slave_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    fail("write");
+}
+
 void PtyTerminal::close_stdin_pipe() {
   if (stdin_write_ >= 0) close(stdin_write_);
   stdin_write_ = -1;
@@ -188,6 +193,24 @@ void PtyTerminal::close_stdin_pipe() {
 
 void PtyTerminal::interrupt() {
   if (!exited_) kill(pid_, SIGINT);
+}
+
+void PtyTerminal::signal(int number) {
+  if (!exited_) kill(pid_, number);
+}
+
+void PtyTerminal::resize(int rows, int columns) {
+  options_.rows = rows;
+  options_.columns = columns;
+  vterm_set_size(vterm_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_, TIOCSWINSZ, &size) < 0) fail("TIOCSWINSZ");
+}
+
+int PtyTerminal::exit_signal() const {
+  return exited_ && WIFSIGNALED(wait_status_) ? WTERMSIG(wait_status_) : 0;
 }
 
 void PtyTerminal::reap(bool block) {

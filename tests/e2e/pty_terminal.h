@@ -60,7 +60,14 @@ class PtyTerminal {
   // Keys: bytes to the terminal (or to the standard input pipe).
   void send(std::string_view bytes);
   void close_stdin_pipe();
+  // Bytes written to the terminal from the slave side, as the next program
+  // run on it would write them (through the terminal's output settings).
+  void write_as_next_program(std::string_view bytes);
   void interrupt();  // SIGINT to the program
+  void signal(int number);
+  // A new size for the pty and the emulated screen; the kernel tells the
+  // program with SIGWINCH.
+  void resize(int rows, int columns);
   pid_t pid() const { return pid_; }
 
   // Reads output until the condition holds, or the deadline passes, or the
@@ -76,6 +83,7 @@ class PtyTerminal {
   // The exit status, or none when the program has not exited normally in time.
   std::optional<int> wait_for_exit(std::chrono::milliseconds deadline = kDeadline);
   bool exited() const { return exited_; }
+  int exit_signal() const;  // the signal that ended the program, or 0
 
   // The emulated screen; rows and columns from 1.
   int rows() const { return options_.rows; }

@@ -1,0 +1,61 @@
+// Events from outside the program: the terminal changing size, and a signal
+// that ends the process. The grid is drawn afresh at the new size, and the
+// terminal is handed back even on a way out that skips the normal end.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "pty_terminal.h"
+#include "screen_expectations.h"
+
+namespace talvoran::e2e {
+namespace {
+
+TEST(TerminalEvents, GrowingTheTerminalShowsTheWholeGrid) {
+  PtyTerminal term({.rows = 20, .columns = 60});
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("l\r\r");
+  ASSERT_TRUE(term.wait_for_text(8, 1, "Grid square = JJ00AA")) << term.screen_dump();
+  term.resize(30, 100);
+  std::vector<Row> rows = {
+      {1, "LAT/LON"},
+      {3, "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers."},
+      {5, "LAT  (DD.MM)?"},
+      {6, "LON (DDD.MM)?"},
+      {8, "Grid square = JJ00AA"},
+      {24, "< Press a key to continue >"},
+  };
+  ASSERT_TRUE(term.wait_until(showing(term, rows)))
+      << screen_mismatch(term, rows) << term.screen_dump();
+  for (int row = 1; row <= 30; ++row)
+    EXPECT_EQ(term.text(row, 81, 20), std::string(20, ' ')) << row;
+  EXPECT_EQ(term.row_text(26), "");
+  term.send("k");
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("q");
+  EXPECT_EQ(term.wait_for_exit(), 0);
+}
+
+// A termination signal while the cursor is hidden, after the prompt had
+// changed its shape: raw mode is undone and the cursor shown again in the
+// shape the terminal had at start.
+TEST(TerminalEvents, TerminationSignalHandsTheTerminalBack) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  CursorShape at_start = term.cursor_shape();
+  term.send("l");
+  ASSERT_TRUE(term.wait_until([&] { return term.cursor_visible(); })) << term.screen_dump();
+  ASSERT_NE(term.cursor_shape(), at_start);
+  term.send("\r\r");
+  ASSERT_TRUE(term.wait_for_text(24, 1, "< Press a key to continue >")) << term.screen_dump();
+  ASSERT_FALSE(term.cursor_visible());
+  ASSERT_FALSE(term.termios_restored());
+  term.signal(SIGTERM);
+  ASSERT_TRUE(term.wait_until([&] { return term.exited(); })) << term.screen_dump();
+  EXPECT_TRUE(term.termios_restored());
+  EXPECT_TRUE(term.cursor_visible());
+  EXPECT_EQ(term.cursor_shape(), at_start);
+  EXPECT_EQ(term.row_text(8), "Grid square = JJ00AA");
+}
+
+}  // namespace
+}  // namespace talvoran::e2e
