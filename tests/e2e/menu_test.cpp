@@ -67,6 +67,15 @@ TEST_P(MenuKeyTest, OpensItsScreenInEitherCase) {
   EXPECT_EQ(term.cell(1, 1).background, 7);
 }
 
+// A key typed ahead waits in the queue: the second l of two is the first
+// byte typed at the latitude prompt.
+TEST(Menu, KeyTypedAheadArrivesAtTheNextPrompt) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("ll");
+  EXPECT_TRUE(term.wait_for_text(5, 1, "LAT  (DD.MM)? l")) << term.screen_dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, MenuKeyTest,
                          testing::Values(MenuKey{"l", "LAT/LON"}, MenuKey{"L", "LAT/LON"},
                                          MenuKey{"g", "GRID SQUARE"}, MenuKey{"G", "GRID SQUARE"}));

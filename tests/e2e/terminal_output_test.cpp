@@ -31,6 +31,15 @@ void show(const char* what, std::string_view bytes) {
     std::printf("%s (%zu bytes):\n%s\n\n", what, bytes.size(), escaped(bytes).c_str());
 }
 
+// Processor time the process has run so far, in nanoseconds, from the
+// scheduler's own account (finer than the clock ticks of stat).
+long long scheduled_ns(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long ns = 0;
+  in >> ns;
+  return ns;
+}
+
 // Processor time used by the process so far, in clock ticks (user + system).
 long processor_ticks(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -56,13 +65,17 @@ TEST(TerminalOutput, SendsOnlyWhatAKeyChanges) {
 
   if (showing_bytes()) {
     long before = processor_ticks(term.pid());
+    long long before_ns = scheduled_ns(term.pid());
     auto start = std::chrono::steady_clock::now();
     term.settle(std::chrono::seconds(2), std::chrono::seconds(3));
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double used = static_cast<double>(processor_ticks(term.pid()) - before) / sysconf(_SC_CLK_TCK);
-    std::printf("Idle menu: %.3f s of processor time in %.2f s (%.2f%% of a core)\n\n", used,
-                seconds, 100 * used / seconds);
+    double run = static_cast<double>(scheduled_ns(term.pid()) - before_ns) / 1e9;
+    std::printf(
+        "Idle menu over %.2f s: utime+stime %.3f s (%.2f%% of a core); "
+        "scheduler %.4f s (%.3f%% of a core)\n\n",
+        seconds, used, 100 * used / seconds, run, 100 * run / seconds);
   }
 
   std::size_t mark = term.raw().size();
