@@ -87,6 +87,43 @@ TEST(GridScreen, OverwritesThePromptLineAndShowsThePosition) {
   expect_back_at_the_menu(term);
 }
 
+// A typed square that wraps onto a second row: output goes on below the row
+// on which the cursor stood at Enter, so the completed square overwrites the
+// second row, or, with the cursor taken back to the first row by Home, the
+// first row.
+TEST(GridScreen, OverwritesTheRowAboveTheCursorOfEnter) {
+  std::string wrapping = "em12" + std::string(70, ' ');  // 13 + 74 cells: onto row 7
+  struct Case {
+    const char* keys_before_enter;
+    std::vector<Row> rows;
+  } cases[] = {
+      {"",
+       {{6, "Grid square? em12"},
+        {7, "Grid square = EM12LL"},
+        {9, "LAT   (DD.MM) = 32.28"},
+        {10, "LON  (DDD.MM) = 97.02"},
+        {12, "(SOUTH latitude and EAST longitude shown as negative numbers.)"}}},
+      {"\x1b[H",
+       {{6, "Grid square = EM12LL"},
+        {8, "LAT   (DD.MM) = 32.28"},
+        {9, "LON  (DDD.MM) = 97.02"},
+        {11, "(SOUTH latitude and EAST longitude shown as negative numbers.)"}}},
+  };
+  for (const Case& c : cases) {
+    PtyTerminal term;
+    ASSERT_NO_FATAL_FAILURE(
+        open_and_type(term, "g", (wrapping + c.keys_before_enter + "\r").c_str()));
+    std::vector<Row> rows = {{1, "GRID SQUARE"},
+                             {3, "Enter 2-, 4-, or 6-character grid square."},
+                             {4, "Short ones will be optimized to center of square."},
+                             {24, kPressAKey}};
+    rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+    EXPECT_TRUE(term.wait_until(showing(term, rows)))
+        << escaped(c.keys_before_enter) << "\n"
+        << screen_mismatch(term, rows) << term.screen_dump();
+  }
+}
+
 struct Conversion {
   const char* name;
   const char* menu_key;
