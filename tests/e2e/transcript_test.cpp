@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Transcript{"grid_rejected", "G, zz: the completed square, then the menu"},
                     Transcript{"rejected_number", "L, 12 x and 1E39 rejected, then a position"},
                     Transcript{"editing", "Left twice before Enter, Backspace in the longitude"},
+                    Transcript{"escape", "Esc after 99: two blanks cover it, the new text follows"},
+                    Transcript{"tab", "Tab after jj types six blanks; the text rule trims them"},
                     Transcript{"long_line", "a 100-byte square: nothing wraps at column 80"},
                     Transcript{"end_at_menu", "an ignored key, then the end of input at the menu"},
                     Transcript{"end_at_key_wait", "the end of input in the wait for a key"},
