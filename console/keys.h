@@ -31,6 +31,8 @@ inline constexpr unsigned ctrl = 4;
 
 inline constexpr std::uint8_t kPrintScreenCode = 114;  // Ctrl+PrtSc, the echo key
 inline constexpr std::uint8_t kDiscardedCharacter = 253;
+// Ctrl+2, the key that gives the character 0 (terminals send the byte 0).
+inline constexpr Key kCtrl2Key{Key::Kind::special, 3};
 
 inline Key character_key(std::uint8_t byte) { return {Key::Kind::character, byte}; }
 
@@ -48,9 +50,4 @@ Key alt_character_key(std::uint8_t byte);
 // 0 and the code for a special key.
 std::string key_text(const Key& key);
 
-}  // namespace talvoran
-
-namespace talvoran {
-// Ctrl+2, the key that gives the character 0 (terminals send the byte 0).
-inline constexpr Key kCtrl2Key{Key::Kind::special, 3};
 }  // namespace talvoran

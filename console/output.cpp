@@ -52,8 +52,7 @@ void print_text(Console& c, std::string_view text) {
     print_text(c.screen, text);
     return;
   }
-  if (c.output_column > 1 && static_cast<int>(text.size()) > kPendingWrapColumn - c.output_column)
-    end_line(c);
+  if (needs_new_line(c.output_column, text.size())) end_line(c);
   for (char ch : text) write_byte(c, static_cast<std::uint8_t>(ch));
 }
 

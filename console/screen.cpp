@@ -110,7 +110,7 @@ void print_symbol(ScreenState& s, std::uint8_t code) {
 
 void print_text(ScreenState& s, std::string_view text) {
   s.cursor_visible = false;
-  if (s.column > 1 && static_cast<int>(text.size()) > kPendingWrapColumn - s.column) end_line(s);
+  if (needs_new_line(s.column, text.size())) end_line(s);
   for (char c : text) print_char(s, static_cast<std::uint8_t>(c));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -47,6 +48,12 @@ struct ScreenState {
   Cell& at(int r, int c) { return cells[(r - 1) * kScreenWidth + (c - 1)]; }
   const Cell& at(int r, int c) const { return cells[(r - 1) * kScreenWidth + (c - 1)]; }
 };
+
+// The fit rule: whether an item of `length` bytes printed at `column` must
+// start on the next row (only when it does not fit the cells left).
+inline bool needs_new_line(int column, std::size_t length) {
+  return column > 1 && static_cast<int>(length) > kPendingWrapColumn - column;
+}
 
 // Printing. Each of these hides the cursor.
 void print_char(ScreenState& s, std::uint8_t code);
