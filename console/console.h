@@ -6,10 +6,10 @@
 #include <deque>
 
 #include "console/keys.h"
-#include "console/platform/byte_sink.h"
-#include "console/platform/display.h"
-#include "console/platform/key_source.h"
-#include "console/platform/printer.h"
+#include "console/byte_sink.h"
+#include "console/display.h"
+#include "console/key_source.h"
+#include "console/printer.h"
 #include "console/run_error.h"
 #include "console/screen.h"
 

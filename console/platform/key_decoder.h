@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/key_source.h"
+#include "console/key_source.h"
 
 namespace talvoran {
 

@@ -2,7 +2,7 @@
 // drawn.
 #pragma once
 
-#include "console/platform/display.h"
+#include "console/display.h"
 
 namespace talvoran {
 

@@ -1,7 +1,7 @@
 // A printer that takes every character and reports it printed.
 #pragma once
 
-#include "console/platform/printer.h"
+#include "console/printer.h"
 
 namespace talvoran {
 

@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "console/platform/signal_events.h"
+#include "console/signal_events.h"
 
 namespace talvoran {
 

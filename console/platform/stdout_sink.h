@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/platform/byte_sink.h"
+#include "console/byte_sink.h"
 
 namespace talvoran {
 

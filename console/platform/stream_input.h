@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#include "console/platform/key_source.h"
-#include "console/platform/signal_events.h"
+#include "console/key_source.h"
+#include "console/signal_events.h"
 
 namespace talvoran {
 

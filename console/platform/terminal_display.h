@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/display.h"
+#include "console/display.h"
 #include "console/platform/terminal_capabilities.h"
 #include "console/screen.h"
 

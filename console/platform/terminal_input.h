@@ -8,8 +8,8 @@
 #include <chrono>
 
 #include "console/platform/key_decoder.h"
-#include "console/platform/key_source.h"
-#include "console/platform/signal_events.h"
+#include "console/key_source.h"
+#include "console/signal_events.h"
 
 namespace talvoran {
 
