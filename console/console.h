@@ -3,12 +3,15 @@
 // it down by reference.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <deque>
+#include <vector>
 
-#include "console/keys.h"
 #include "console/byte_sink.h"
 #include "console/display.h"
 #include "console/key_source.h"
+#include "console/keys.h"
 #include "console/printer.h"
 #include "console/run_error.h"
 #include "console/screen.h"
@@ -42,8 +45,13 @@ struct Console {
   std::deque<Key> key_queue;
   ControlRequests requests;
   bool input_ended = false;  // a redirected standard input has no more bytes
-  int output_column = 1;     // the fit rule's column on a redirected output
-  ErrorLocation step{};      // the program step now running, for error reports
+  // Keys taken from the queue for the program's use (discarded ones are not
+  // counted): where a redirected input stands. Atomic, as a signal handler
+  // that ends the run reads it.
+  std::atomic<std::uint64_t> keys_taken{0};
+  std::vector<InputEvent> arrived;  // the events of one look at the key source
+  int output_column = 1;  // the fit rule's column on a redirected output
+  ErrorLocation step{};   // the program step now running, for error reports
 };
 
 }  // namespace talvoran

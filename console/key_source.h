@@ -2,6 +2,7 @@
 // standard input.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "console/keys.h"
@@ -29,6 +30,9 @@ class KeySource {
   // bytes it has not read yet (a redirected input is read only as it is
   // used), but still reports the break and pause keys.
   virtual void read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) = 0;
+  // The run is over and has used this many of the keys read: a source that
+  // can gives back the bytes of the rest to whoever reads its input next.
+  virtual void give_back_unused(std::uint64_t /*keys_used*/) {}
 };
 
 }  // namespace talvoran

@@ -10,23 +10,35 @@ namespace {
 
 constexpr std::string_view kNewLine = "\r\n";
 
-// Writes one byte to a redirected output and keeps the fit rule's column:
-// 1 after the codes 10 to 13, the next tab stop after a tab, else one more.
+// Writes bytes to a redirected output, a run at a time, and keeps the fit
+// rule's column: 1 after the codes 10 to 13, the next tab stop after a tab,
+// else one more. The codes 10 and 13 go out as 13, 10.
+void write_bytes(Console& c, std::string_view bytes) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  int column = c.output_column;
+  for (;;) {
+    // A run of bytes that each take one column.
+    const char* run = p;
+    while (p < end && static_cast<std::uint8_t>(*p - 9) > 4) ++p;
+    if (p > run) c.devices.output.write(std::string_view(run, static_cast<std::size_t>(p - run)));
+    column += static_cast<int>(p - run);
+    if (p == end) break;
+    char code = *p++;
+    if (code == 10 || code == 13) {
+      c.devices.output.write(kNewLine);
+      column = 1;
+    } else {
+      c.devices.output.write(std::string_view(&code, 1));
+      column = code == 9 ? (column - 1) / 8 * 8 + 9 : 1;  // 11 and 12 go to column 1
+    }
+  }
+  c.output_column = column;
+}
+
 void write_byte(Console& c, std::uint8_t code) {
-  if (code == 10 || code == 13) {
-    c.devices.output.write(kNewLine);
-    c.output_column = 1;
-    return;
-  }
   char byte = static_cast<char>(code);
-  c.devices.output.write(std::string_view(&byte, 1));
-  if (code == 11 || code == 12) {
-    c.output_column = 1;
-  } else if (code == 9) {
-    c.output_column = (c.output_column - 1) / 8 * 8 + 9;
-  } else {
-    ++c.output_column;
-  }
+  write_bytes(c, std::string_view(&byte, 1));
 }
 
 }  // namespace
@@ -53,7 +65,7 @@ void print_text(Console& c, std::string_view text) {
     return;
   }
   if (needs_new_line(c.output_column, text.size())) end_line(c);
-  for (char ch : text) write_byte(c, static_cast<std::uint8_t>(ch));
+  write_bytes(c, text);
 }
 
 void print_spaces(Console& c, int n) {
@@ -61,7 +73,10 @@ void print_spaces(Console& c, int n) {
     print_spaces(c.screen, n);
     return;
   }
-  for (int k = std::max(n, 0) % kScreenWidth; k > 0; --k) write_byte(c, ' ');
+  static constexpr std::string_view kBlanks =
+      "                                                                                ";
+  static_assert(kBlanks.size() == kScreenWidth);
+  write_bytes(c, kBlanks.substr(0, static_cast<std::size_t>(std::max(n, 0) % kScreenWidth)));
 }
 
 void end_line(Console& c) {
