@@ -49,6 +49,14 @@ std::string shown_line(std::string_view line) {
 }  // namespace
 
 RedirectedRun run_redirected(std::string_view input) {
+  return run_redirected(input, -1);
+}
+
+RedirectedRun run_redirected_from(int input_fd) {
+  return run_redirected({}, input_fd);
+}
+
+RedirectedRun run_redirected(std::string_view input, int input_fd) {
   signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the tests
   int in[2], out[2], err[2];
   make_pipe(in);
@@ -58,7 +66,7 @@ RedirectedRun run_redirected(std::string_view input) {
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     setsid();  // no controlling terminal
-    dup2(in[0], 0);
+    dup2(input_fd >= 0 ? input_fd : in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
     close_range(3, UINT_MAX, 0);

@@ -20,6 +20,10 @@ struct RedirectedRun {
 };
 
 RedirectedRun run_redirected(std::string_view input);
+// The same with standard input an open file descriptor (shared with the
+// caller, so its offset shows how far the program read).
+RedirectedRun run_redirected_from(int input_fd);
+RedirectedRun run_redirected(std::string_view input, int input_fd);
 
 std::string read_file(const std::string& path);
 
