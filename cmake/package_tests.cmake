@@ -13,8 +13,10 @@ add_test(NAME readme_examples
   COMMAND sh ${PACKAGE_TESTS}/check_examples.sh markdown ${CMAKE_SOURCE_DIR}/README.md
     $<TARGET_FILE_DIR:talvoran>)
 add_test(NAME install
-  COMMAND sh ${PACKAGE_TESTS}/check_install.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
+  COMMAND sh ${PACKAGE_TESTS}/check_install.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+    ${PROJECT_VERSION})
 add_test(NAME build_without_tests
-  COMMAND sh ${PACKAGE_TESTS}/build_without_tests.sh ${CMAKE_SOURCE_DIR} ${CMAKE_CXX_COMPILER})
+  COMMAND sh ${PACKAGE_TESTS}/build_without_tests.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
+    ${CMAKE_CXX_COMPILER})
 add_test(NAME package_step
   COMMAND sh ${PACKAGE_TESTS}/ensure_packages_test.sh ${CMAKE_SOURCE_DIR}/tools/ensure-packages)

@@ -2,15 +2,15 @@
 # Installs a build into a temporary DESTDIR as `cmake --install` does, checks
 # that exactly the program, the manual page and the README are installed where
 # they belong, and runs the installed program through a redirected session.
-#   check_install.sh BUILD_DIR SOURCE_DIR VERSION
+#   check_install.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
 set -eu
-build=$1 source=$2 version=$3
+cmake=$1 build=$2 source=$3 version=$4
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 fail() { printf 'install: %s\n' "$*"; exit 1; }
 
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-DESTDIR=$dest cmake --install "$build" > "$dest/log" 2>&1 || { cat "$dest/log"; fail "cmake --install failed"; }
+DESTDIR=$dest "$cmake" --install "$build" > "$dest/log" 2>&1 || { cat "$dest/log"; fail "cmake --install failed"; }
 rm "$dest/log"
 
 root=$dest$prefix
