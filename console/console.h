@@ -43,6 +43,7 @@ struct Console {
   ControlRequests requests;
   bool input_ended = false;  // a redirected standard input has no more bytes
   int output_column = 1;     // the fit rule's column on a redirected output
+  bool echo_held = false;    // a prompted input's line is being edited
   ErrorLocation step{};      // the program step now running, for error reports
 };
 

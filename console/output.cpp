@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/number_text.h"
+#include "console/printer_echo.h"
 
 namespace talvoran {
 namespace {
@@ -12,10 +13,14 @@ constexpr std::string_view kNewLine = "\r\n";
 
 // Writes one byte to a redirected output and keeps the fit rule's column:
 // 1 after the codes 10 to 13, the next tab stop after a tab, else one more.
-void write_byte(Console& c, std::uint8_t code) {
+// What the byte prints is added to `echo` as the screen would print it: a
+// tab as blanks, a line end as 13, 10, and nothing for the bell, the cursor
+// moves and the clear.
+void write_byte(Console& c, std::uint8_t code, std::string& echo) {
   if (code == 10 || code == 13) {
     c.devices.output.write(kNewLine);
     c.output_column = 1;
+    echo += kNewLine;
     return;
   }
   char byte = static_cast<char>(code);
@@ -23,53 +28,65 @@ void write_byte(Console& c, std::uint8_t code) {
   if (code == 11 || code == 12) {
     c.output_column = 1;
   } else if (code == 9) {
-    c.output_column = (c.output_column - 1) / 8 * 8 + 9;
+    int stop = (c.output_column - 1) / 8 * 8 + 9;
+    echo.append(static_cast<std::size_t>(stop - c.output_column), ' ');
+    c.output_column = stop;
   } else {
     ++c.output_column;
+    if (code != 7 && (code < 28 || code > 31)) echo.push_back(byte);
   }
+}
+
+// One printing operation: on the screen when standard output is the console,
+// else as bytes; what it prints goes to the printer while the echo is on.
+template <typename OnScreen, typename AsBytes>
+void print(Console& c, OnScreen on_screen, AsBytes as_bytes) {
+  std::string echo;
+  if (c.output_is_console) {
+    c.screen.echo = echo_on(c);
+    on_screen(c.screen);
+    c.screen.echo = false;
+    echo.swap(c.screen.echoed);
+  } else {
+    as_bytes(echo);
+  }
+  copy_to_printer(c, echo);
 }
 
 }  // namespace
 
 void print_char(Console& c, std::uint8_t code) {
-  if (c.output_is_console) {
-    print_char(c.screen, code);
-  } else {
-    write_byte(c, code);
-  }
+  print(
+      c, [&](ScreenState& s) { print_char(s, code); },
+      [&](std::string& echo) { write_byte(c, code, echo); });
 }
 
 void print_symbol(Console& c, std::uint8_t code) {
-  if (c.output_is_console) {
-    print_symbol(c.screen, code);
-  } else {
-    write_byte(c, code);
-  }
+  print(
+      c, [&](ScreenState& s) { print_symbol(s, code); },
+      [&](std::string& echo) { write_byte(c, code, echo); });
 }
 
 void print_text(Console& c, std::string_view text) {
-  if (c.output_is_console) {
-    print_text(c.screen, text);
-    return;
-  }
-  if (needs_new_line(c.output_column, text.size())) end_line(c);
-  for (char ch : text) write_byte(c, static_cast<std::uint8_t>(ch));
+  print(
+      c, [&](ScreenState& s) { print_text(s, text); },
+      [&](std::string& echo) {
+        if (needs_new_line(c.output_column, text.size())) write_byte(c, 13, echo);
+        for (char ch : text) write_byte(c, static_cast<std::uint8_t>(ch), echo);
+      });
 }
 
 void print_spaces(Console& c, int n) {
-  if (c.output_is_console) {
-    print_spaces(c.screen, n);
-    return;
-  }
-  for (int k = std::max(n, 0) % kScreenWidth; k > 0; --k) write_byte(c, ' ');
+  print(
+      c, [&](ScreenState& s) { print_spaces(s, n); },
+      [&](std::string& echo) {
+        for (int k = std::max(n, 0) % kScreenWidth; k > 0; --k) write_byte(c, ' ', echo);
+      });
 }
 
 void end_line(Console& c) {
-  if (c.output_is_console) {
-    end_line(c.screen);
-  } else {
-    write_byte(c, 13);
-  }
+  print(
+      c, [](ScreenState& s) { end_line(s); }, [&](std::string& echo) { write_byte(c, 13, echo); });
 }
 
 // A redirected output has no console bell: a bell byte there would be data.

@@ -7,7 +7,7 @@ namespace talvoran {
 
 class NullPrinter : public Printer {
  public:
-  Status write(std::uint8_t) override { return Status::ok; }
+  Status write(std::string_view) override { return Status::ok; }
 };
 
 }  // namespace talvoran
