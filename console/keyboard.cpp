@@ -10,11 +10,8 @@ namespace talvoran {
 
 void pump_input(Console& c, int timeout_ms) {
   if (timeout_ms > 0) {
-    if (c.output_is_console) {
-      c.devices.display.update(c.screen);
-    } else {
-      c.devices.output.flush();
-    }
+    if (!c.output_is_console) c.devices.output.flush();
+    c.devices.display.update(c.screen);  // with output redirected, only the bell
   }
   // A redirected input is read only as its keys are used, so a break can
   // still discard what it has not read.

@@ -89,9 +89,11 @@ void end_line(Console& c) {
       c, [](ScreenState& s) { end_line(s); }, [&](std::string& echo) { write_byte(c, 13, echo); });
 }
 
-// A redirected output has no console bell: a bell byte there would be data.
+// The bell belongs to the console, not to the output: it is counted on the
+// screen model and sounded by the display, also when standard output is
+// redirected (a bell byte there would be data).
 void ring_bell(Console& c) {
-  if (c.output_is_console) ring_bell(c.screen);
+  ring_bell(c.screen);
 }
 
 void print_number(Console& c, float x) { print_text(c, format_number(x) + ' '); }

@@ -382,6 +382,20 @@ TEST(LineEditor, RedirectedOutputGetsTheEchoAndRedrawsAsBytes) {
   EXPECT_EQ(f.console.screen.column, 1);
 }
 
+// The bell is the console's, not text: with standard output redirected it
+// goes to the display (which sounds it on the keyboard's terminal), and
+// nothing of it to the output.
+TEST(LineEditor, WithOutputRedirectedARefusedKeyRingsTheDisplaysBellNotTheOutput) {
+  FakeConsole f(true, false);
+  f.keys.type("a");
+  f.keys.press(nk(NK::up));
+  f.keys.idle();
+  f.keys.type("\r");
+  EXPECT_EQ(edit_line(f.console), "a");
+  EXPECT_EQ(f.output.text, "a");
+  EXPECT_EQ(f.display.last.bells, 1u);
+}
+
 TEST(PromptedInput, RejectedLinesAreAnsweredAndThePromptComesAgain) {
   FakeConsole f;
   Console& c = f.console;
