@@ -16,6 +16,10 @@
 #include <iterator>
 #include <string>
 
+#include "console/output.h"
+#include "console/program_end.h"
+#include "tests/support/fake_devices.h"
+
 namespace talvoran {
 namespace {
 
@@ -178,6 +182,39 @@ TEST_F(LinePrinterDevice, TheDriversStatusIsAskedBeforeWritingAndWhenAWriteCanno
   ::sigaction(SIGPIPE, &ignore, &saved);
   EXPECT_EQ(refused.write("b"), Status::write_fault);
   ::sigaction(SIGPIPE, &saved, nullptr);
+}
+
+// The console's echo through the device: what is printed arrives, and a
+// printer that cannot be opened ends the run with its report.
+TEST_F(LinePrinterDevice, TheEchoWritesThroughTheDevice) {
+  using testing::FakeDisplay;
+  using testing::ScriptedKeys;
+  using testing::StringSink;
+  std::string device = fifo("lp0");
+  for (bool reader_there : {true, false}) {
+    int reader = reader_there ? ::open(device.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    FakeDisplay display;
+    ScriptedKeys keys;
+    StringSink output;
+    LinePrinter printer({device}, 50ms);
+    Console c({display, keys, output, printer});
+    c.requests.printer_echo = true;
+    keys.idle(15);
+    keys.type("k");
+    run_to_end(c, [&] {
+      line_check(c, {0x30, 2});
+      print_text(c, "GRID");
+      end_line(c);
+      print_text(c, "Grid square");
+    });
+    if (reader_there) {
+      EXPECT_EQ(drain(reader), "GRID\r\nGrid square");
+      ::close(reader);
+    } else {
+      EXPECT_EQ(testing::row_trimmed(display.last, 2),
+                "Device I/O error in line No line number in module BREMKO   at address 0030:0002");
+    }
+  }
 }
 
 TEST(LinePrinter, APseudoTerminalInPlaceOfTheDeviceGetsTheBytes) {
