@@ -50,8 +50,9 @@ struct Console {
   // that ends the run reads it.
   std::atomic<std::uint64_t> keys_taken{0};
   std::vector<InputEvent> arrived;  // the events of one look at the key source
-  int output_column = 1;  // the fit rule's column on a redirected output
-  ErrorLocation step{};   // the program step now running, for error reports
+  int output_column = 1;            // the fit rule's column on a redirected output
+  bool echo_held = false;           // a prompted input's line is being edited
+  ErrorLocation step{};             // the program step now running, for error reports
 };
 
 }  // namespace talvoran

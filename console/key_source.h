@@ -15,6 +15,7 @@ struct InputEvent {
     break_key,     // Ctrl+Break, or its stand-ins
     pause_key,     // Ctrl+NumLock, or its stand-in
     end_of_input,  // a redirected standard input has ended
+    toggle_key,    // Ins, in any of its forms: a key, but discarded during a pause
   };
   Kind kind = Kind::key;
   Key key{};

@@ -29,11 +29,8 @@ void pump_input(Console& c, int timeout_ms) {
   c.devices.keys.read(events, 0, want_keys);
   if (events.empty() && timeout_ms > 0 && !c.input_ended) {
     // Nothing has come: what was printed is shown before the wait.
-    if (c.output_is_console) {
-      c.devices.display.update(c.screen);
-    } else {
-      c.devices.output.flush();
-    }
+    if (!c.output_is_console) c.devices.output.flush();
+    c.devices.display.update(c.screen);  // with output redirected, only the bell
     c.devices.keys.read(events, timeout_ms, want_keys);
   }
   for (const InputEvent& e : events) capture(c, e);

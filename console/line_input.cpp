@@ -5,6 +5,7 @@
 #include "console/input_rules.h"
 #include "console/line_editor.h"
 #include "console/output.h"
+#include "console/printer_echo.h"
 
 namespace talvoran {
 namespace {
@@ -30,8 +31,13 @@ auto prompted_input(Console& c, std::string_view prompt, Check check) {
   for (;;) {
     print_bytes(c, prompt);
     print_bytes(c, kPromptEnd);
-    apply_right_edge_rule(c, LineEditor{});
-    std::string line = edit_line(c);
+    std::string line;
+    {
+      EchoedLine echoed(c);
+      apply_right_edge_rule(c, LineEditor{});
+      line = edit_line(c);
+      echoed.copy(line);
+    }
     end_line(c);
     try {
       if (auto value = check(line)) return *value;

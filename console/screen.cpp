@@ -47,12 +47,14 @@ void put_symbol(ScreenState& s, std::uint8_t code) {
   if (s.column == kPendingWrapColumn) end_line(s);
   s.at(s.row, s.column) = Cell{code, s.attribute};
   ++s.column;
+  if (s.echo) s.echoed.push_back(static_cast<char>(code));
 }
 
 }  // namespace
 
 void end_line(ScreenState& s) {
   s.cursor_visible = false;
+  if (s.echo) s.echoed += "\r\n";
   s.column = 1;
   if (s.row == kScreenHeight) s.row = kTextWindowRows;
   if (s.row == kTextWindowRows) {

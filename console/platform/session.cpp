@@ -8,6 +8,7 @@
 #include "console/platform/fd_io.h"
 #include "console/platform/null_display.h"
 #include "console/platform/stream_input.h"
+#include "console/platform/terminal_bell.h"
 #include "console/platform/terminal_capabilities.h"
 #include "console/platform/terminal_display.h"
 #include "console/platform/terminal_input.h"
@@ -98,6 +99,9 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
     TerminalDisplay* shown = terminal.get();
     undo_.push_back([shown] { shown->hand_back(); });
     display_ = std::move(terminal);
+  } else if (input_console_) {
+    display_ = std::make_unique<TerminalBell>(
+        input_fd_, read_terminal_capabilities().get(TermString::ring_bell));
   } else {
     display_ = std::make_unique<NullDisplay>();
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/platform/null_printer.h"
+#include "console/platform/line_printer.h"
 #include "console/platform/process_signals.h"
 #include "console/platform/stdout_sink.h"
 
@@ -37,7 +37,7 @@ class PlatformSession {
   std::vector<std::function<void()>> undo_;
   ProcessSignals signals_;
   StdoutSink output_;
-  NullPrinter printer_;
+  LinePrinter printer_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<KeySource> keys_;
   std::string hand_back_;  // the display's hand back, for the signal handlers
