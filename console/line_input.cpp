@@ -14,12 +14,9 @@ constexpr std::string_view kPromptEnd = "? ";
 constexpr std::string_view kRedoFromStart = "Redo from start";
 
 // Texts of prompted input go out byte by byte, without the fit rule.
-void print_bytes(Console& c, std::string_view text) {
-  for (char ch : text) print_char(c, static_cast<std::uint8_t>(ch));
-}
 
 void show_on_own_row(Console& c, std::string_view text) {
-  print_bytes(c, text);
+  print_chars(c, text);
   end_line(c);
 }
 
@@ -29,8 +26,8 @@ void show_on_own_row(Console& c, std::string_view text) {
 template <typename Check>
 auto prompted_input(Console& c, std::string_view prompt, Check check) {
   for (;;) {
-    print_bytes(c, prompt);
-    print_bytes(c, kPromptEnd);
+    print_chars(c, prompt);
+    print_chars(c, kPromptEnd);
     std::string line;
     {
       EchoedLine echoed(c);

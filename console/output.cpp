@@ -104,6 +104,24 @@ void print_symbol(Console& c, std::uint8_t code) {
       [&](std::string* echo) { write_byte(c, code, echo); });
 }
 
+void print_chars(Console& c, std::string_view bytes) {
+  print(
+      c,
+      [&](ScreenState& s) {
+        for (char ch : bytes) print_char(s, static_cast<std::uint8_t>(ch));
+      },
+      [&](std::string* echo) { write_bytes(c, bytes, echo); });
+}
+
+void print_symbols(Console& c, std::string_view bytes) {
+  print(
+      c,
+      [&](ScreenState& s) {
+        for (char ch : bytes) print_symbol(s, static_cast<std::uint8_t>(ch));
+      },
+      [&](std::string* echo) { write_bytes(c, bytes, echo); });
+}
+
 void print_text(Console& c, std::string_view text) {
   print(
       c, [&](ScreenState& s) { print_text(s, text); },
