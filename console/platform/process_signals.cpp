@@ -143,7 +143,7 @@ void ProcessSignals::install(const TerminalHandBack& terminal) {
   uninstall();
   g_terminal = terminal;
   g_bytes_size = std::min(terminal.bytes.size(), sizeof g_bytes);
-  std::memcpy(g_bytes, terminal.bytes.data(), g_bytes_size);
+  if (g_bytes_size > 0) std::memcpy(g_bytes, terminal.bytes.data(), g_bytes_size);
   g_terminal.bytes = {};
   g_break = 0;
   g_repaint = 0;
