@@ -110,6 +110,11 @@ void on_fatal(int signal) {
 }
 
 void set_action(int signal, void (*handler)(int), int flags) {
+  // A signal ignored at start (nohup, trap '' HUP, a background job of a
+  // shell without job control) stays ignored.
+  struct sigaction found;
+  if (::sigaction(signal, nullptr, &found) != 0) return;
+  if (!(found.sa_flags & SA_SIGINFO) && found.sa_handler == SIG_IGN) return;
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;

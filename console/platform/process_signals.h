@@ -5,7 +5,8 @@
 // with write() and tcsetattr() only: a stop (SIGTSTP) hands it back, stops,
 // and on continuing enters the run's terminal mode again; a fatal or
 // terminating signal hands it back and then takes its default action. A
-// closed pipe on standard output is ignored (the write fails instead).
+// closed pipe on standard output is ignored (the write fails instead). A
+// signal that is ignored when the run starts is left ignored.
 #pragma once
 
 #include <termios.h>

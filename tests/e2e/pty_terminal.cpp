@@ -39,6 +39,7 @@ void fail(const char* what) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int s : {SIGINT, SIGPIPE, SIGTERM, SIGQUIT, SIGTSTP, SIGCHLD}) ::signal(s, SIG_DFL);
+  for (int s : options.ignored_signals) ::signal(s, SIG_IGN);
 
   std::vector<std::string> env{"TERM=" + options.term};
   if (!options.locale.empty()) env.push_back("LC_ALL=" + options.locale);

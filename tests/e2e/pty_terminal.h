@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -34,9 +35,10 @@ struct PtyOptions {
   int rows = 25;
   int columns = 80;
   std::string term = "xterm-256color";
-  std::string locale = "C.UTF-8";  // LC_ALL; empty: not set
-  bool stdin_pipe = false;         // standard input is a pipe fed by send()
-  bool stdout_pipe = false;        // standard output is a pipe, read into piped_output()
+  std::string locale = "C.UTF-8";      // LC_ALL; empty: not set
+  bool stdin_pipe = false;             // standard input is a pipe fed by send()
+  bool stdout_pipe = false;            // standard output is a pipe, read into piped_output()
+  std::vector<int> ignored_signals{};  // ignored when the program starts, as nohup does
 };
 
 enum class CursorShape { block, underline, bar };

@@ -3,6 +3,9 @@
 // terminal is handed back even on a way out that skips the normal end.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
+
+#include <string>
 
 #include "pty_terminal.h"
 #include "screen_expectations.h"
@@ -56,6 +59,26 @@ TEST(TerminalEvents, TerminationSignalHandsTheTerminalBack) {
   EXPECT_EQ(term.cursor_shape(), at_start);
   EXPECT_EQ(term.row_text(8), "Grid square = JJ00AA");
 }
+
+// Under nohup, trap '' or as a background job of a shell without job
+// control, the signal is ignored when the run starts, and stays ignored:
+// the run neither ends nor breaks, and the next key is taken as usual.
+class IgnoredSignalTest : public testing::TestWithParam<int> {};
+
+TEST_P(IgnoredSignalTest, StaysIgnored) {
+  PtyTerminal term({.ignored_signals = {GetParam()}});
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.signal(GetParam());
+  term.send("l");
+  EXPECT_TRUE(term.wait_for_text(5, 1, "LAT  (DD.MM)? ")) << term.screen_dump();
+  EXPECT_FALSE(term.exited());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignalTest,
+                         testing::Values(SIGHUP, SIGINT, SIGTERM, SIGQUIT),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace
 }  // namespace talvoran::e2e
