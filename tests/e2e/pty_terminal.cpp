@@ -192,6 +192,11 @@ void PtyTerminal::close_stdin_pipe() {
   stdin_write_ = -1;
 }
 
+void PtyTerminal::hang_up() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 void PtyTerminal::interrupt() {
   if (!exited_) kill(pid_, SIGINT);
 }

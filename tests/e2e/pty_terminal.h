@@ -65,6 +65,9 @@ class PtyTerminal {
   // Bytes written to the terminal from the slave side, as the next program
   // run on it would write them (through the terminal's output settings).
   void write_as_next_program(std::string_view bytes);
+  // The terminal goes away: the master side is closed, and the program's
+  // reads and writes on the terminal fail from now on.
+  void hang_up();
   void interrupt();  // SIGINT to the program
   void signal(int number);
   // A new size for the pty and the emulated screen; the kernel tells the

@@ -60,6 +60,20 @@ TEST(TerminalEvents, TerminationSignalHandsTheTerminalBack) {
   EXPECT_EQ(term.row_text(8), "Grid square = JJ00AA");
 }
 
+// With SIGHUP ignored, a terminal that goes away during a pause is an input
+// that has ended: the run ends, as it does at the menu, instead of standing
+// still in the pause for ever.
+TEST(TerminalEvents, TheTerminalGoingAwayDuringAPauseEndsTheRun) {
+  PtyTerminal term({.ignored_signals = {SIGHUP}});
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("\x1b\x13");  // Ctrl+Alt+S, the pause
+  term.settle();
+  ASSERT_FALSE(term.exited());
+  term.hang_up();
+  EXPECT_TRUE(term.wait_until([&] { return term.exited(); }));
+  EXPECT_EQ(term.exit_signal(), 0);
+}
+
 // Under nohup, trap '' or as a background job of a shell without job
 // control, the signal is ignored when the run starts, and stays ignored:
 // the run neither ends nor breaks, and the next key is taken as usual.
