@@ -40,12 +40,18 @@ void wake() {
   }
 }
 
+// A terminal that takes no output (a stalled link, a stopped emulator) must
+// not hold up a way out: the descriptor is non-blocking for the moment of
+// the write, and what does not fit at once is dropped. TCSANOW does not
+// wait for the output to drain either.
 void hand_terminal_back() {
-  if (g_terminal.output_fd >= 0) {
+  int fd = g_terminal.output_fd;
+  int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
+  if (flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
     const char* p = g_bytes;
     std::size_t left = g_bytes_size;
     while (left > 0) {
-      ssize_t n = ::write(g_terminal.output_fd, p, left);
+      ssize_t n = ::write(fd, p, left);
       if (n > 0) {
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -55,6 +61,7 @@ void hand_terminal_back() {
         break;
       }
     }
+    ::fcntl(fd, F_SETFL, flags);
   }
   if (g_terminal.termios_fd >= 0) ::tcsetattr(g_terminal.termios_fd, TCSANOW, &g_terminal.saved);
 }

@@ -2,7 +2,7 @@
 // a byte to a pipe that wakes the input's poll(): SIGINT is the break key,
 // SIGWINCH and SIGCONT ask for a repaint. Two ways out skip the program's
 // own restore, and for them the handlers hand the terminal back themselves
-// with write() and tcsetattr() only: a stop (SIGTSTP) hands it back, stops,
+// with a write() that never waits and tcsetattr() only: a stop (SIGTSTP) hands it back, stops,
 // and on continuing enters the run's terminal mode again; a fatal or
 // terminating signal hands it back and then takes its default action. A
 // closed pipe on standard output is ignored (the write fails instead). A

@@ -197,6 +197,14 @@ void PtyTerminal::hang_up() {
   master_ = -1;
 }
 
+void PtyTerminal::stop_output() {
+  if (tcflow(slave_, TCOOFF) < 0) fail("tcflow");
+}
+
+void PtyTerminal::start_output() {
+  if (tcflow(slave_, TCOON) < 0) fail("tcflow");
+}
+
 void PtyTerminal::interrupt() {
   if (!exited_) kill(pid_, SIGINT);
 }

@@ -68,6 +68,10 @@ class PtyTerminal {
   // The terminal goes away: the master side is closed, and the program's
   // reads and writes on the terminal fail from now on.
   void hang_up();
+  // The terminal stops taking output (as a stalled link or a stopped
+  // emulator does): the program's writes wait until it starts again.
+  void stop_output();
+  void start_output();
   void interrupt();  // SIGINT to the program
   void signal(int number);
   // A new size for the pty and the emulated screen; the kernel tells the

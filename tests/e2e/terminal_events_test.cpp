@@ -60,6 +60,28 @@ TEST(TerminalEvents, TerminationSignalHandsTheTerminalBack) {
   EXPECT_EQ(term.row_text(8), "Grid square = JJ00AA");
 }
 
+// A terminal that takes no output holds back every write of the program,
+// but not a terminating signal: the hand back writes what fits without
+// waiting, restores the settings and the run ends.
+class StalledTerminalTest : public testing::TestWithParam<int> {};
+
+TEST_P(StalledTerminalTest, ATerminatingSignalStillEndsTheRun) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.stop_output();
+  term.send("l");
+  term.signal(GetParam());
+  EXPECT_TRUE(term.wait_until([&] { return term.exited(); }));
+  EXPECT_EQ(term.exit_signal(), GetParam());
+  EXPECT_TRUE(term.termios_restored());
+  term.start_output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalTest, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
 // With SIGHUP ignored, a terminal that goes away during a pause is an input
 // that has ended: the run ends, as it does at the menu, instead of standing
 // still in the pause for ever.
