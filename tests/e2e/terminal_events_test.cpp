@@ -60,6 +60,22 @@ TEST(TerminalEvents, TerminationSignalHandsTheTerminalBack) {
   EXPECT_EQ(term.row_text(8), "Grid square = JJ00AA");
 }
 
+// At the menu the cursor is hidden, and a terminating signal still leaves
+// the terminal's cursor where the model's stands, on row 7 as Q does: the
+// shell's next line goes there and nothing scrolls away.
+TEST(TerminalEvents, TerminationSignalLeavesTheCursorWhereTheOutputLeftIt) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.signal(SIGTERM);
+  ASSERT_TRUE(term.wait_until([&] { return term.exited(); })) << term.screen_dump();
+  EXPECT_EQ(term.cursor_row(), 7);
+  EXPECT_EQ(term.cursor_column(), 1);
+  term.write_as_next_program("Terminated\n");
+  EXPECT_TRUE(term.wait_for_text(7, 1, "Terminated")) << term.screen_dump();
+  EXPECT_EQ(term.lines_scrolled_off(), 0);
+  EXPECT_EQ(term.row_text(1), kMenuRows[0].text);
+}
+
 // A terminal that takes no output holds back every write of the program,
 // but not a terminating signal: the hand back writes what fits without
 // waiting, restores the settings and the run ends.
