@@ -179,6 +179,10 @@ void ProcessSignals::uninstall() {
   installed_ = false;
 }
 
+void ProcessSignals::hand_back_terminal() {
+  hand_terminal_back();
+}
+
 int ProcessSignals::wake_fd() const {
   return g_pipe[0];
 }

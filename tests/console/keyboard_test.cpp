@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/control_requests.h"
+#include "console/output.h"
 #include "console/program_end.h"
 #include "tests/support/fake_devices.h"
 
@@ -93,12 +94,17 @@ TEST(PollKey, GivesKeyTextsAndDiscardsKeysWithoutACode) {
   EXPECT_EQ(seen, (std::vector<std::string>{"l", special(72), special(59), "\x03", "", "", "x"}));
 }
 
-TEST(PollKey, BringsTheDisplayUpToDateBeforeWaiting) {
+TEST(PollKey, BringsTheDisplayOrTheOutputUpToDateBeforeWaiting) {
   FakeConsole f;
   print_text(f.console.screen, "hello");
   poll_key(f.console);
   EXPECT_EQ(f.display.updates, 1);
   EXPECT_EQ(f.display.last.at(1, 1).code, 'h');
+
+  FakeConsole redirected(true, false);
+  print_text(redirected.console, "hello");
+  poll_key(redirected.console);
+  EXPECT_EQ(redirected.output.flushes, 1);
 }
 
 TEST(PollKey, EndOfARedirectedInputEndsTheRunSilently) {

@@ -205,6 +205,11 @@ void PtyTerminal::start_output() {
   if (tcflow(slave_, TCOON) < 0) fail("tcflow");
 }
 
+void PtyTerminal::close_stdout_pipe() {
+  if (stdout_read_ >= 0) close(stdout_read_);
+  stdout_read_ = -1;
+}
+
 void PtyTerminal::interrupt() {
   if (!exited_) kill(pid_, SIGINT);
 }

@@ -62,6 +62,7 @@ class PtyTerminal {
   // Keys: bytes to the terminal (or to the standard input pipe).
   void send(std::string_view bytes);
   void close_stdin_pipe();
+  void close_stdout_pipe();  // the reader of standard output goes away
   // Bytes written to the terminal from the slave side, as the next program
   // run on it would write them (through the terminal's output settings).
   void write_as_next_program(std::string_view bytes);

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalTest, testing::Values(SIGTERM, 
 
 // With SIGHUP ignored, a terminal that goes away during a pause is an input
 // that has ended: the run ends, as it does at the menu, instead of standing
-// still in the pause for ever.
+// still in the pause for ever. Its last writes (the hand back) find no
+// terminal, which makes the exit status 1.
 TEST(TerminalEvents, TheTerminalGoingAwayDuringAPauseEndsTheRun) {
   PtyTerminal term({.ignored_signals = {SIGHUP}});
   ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
@@ -108,8 +109,7 @@ TEST(TerminalEvents, TheTerminalGoingAwayDuringAPauseEndsTheRun) {
   term.settle();
   ASSERT_FALSE(term.exited());
   term.hang_up();
-  EXPECT_TRUE(term.wait_until([&] { return term.exited(); }));
-  EXPECT_EQ(term.exit_signal(), 0);
+  EXPECT_EQ(term.wait_for_exit(), 1);
 }
 
 // Under nohup, trap '' or as a background job of a shell without job
