@@ -53,5 +53,14 @@ configure: packages
 packages:
 	@tools/ensure-packages $(if $(filter OFF off NO no FALSE false 0,$(BUILD_TESTING)),program)
 
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_BUILD := build-sanitize
+.PHONY: test-sanitize
+test-sanitize: packages
+	@[ -f $(SANITIZE_BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

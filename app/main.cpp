@@ -1,10 +1,12 @@
 // Talvoran: converts between positions and Maidenhead grid squares.
 #include "app/program_loop.h"
 #include "console/platform/session.h"
+#include "console/platform/standard_streams.h"
 #include "console/program_end.h"
 
 int main() {
   using namespace talvoran;
+  open_closed_standard_streams();
   PlatformSession session;
   Console console(session.devices(), session.input_is_console(), session.output_is_console());
   ProgramState state;

@@ -46,6 +46,12 @@ bool take_control_requests(Console& c) {
       r.paused = false;
       return true;
     } else if (r.paused) {
+      if (c.input_ended) {
+        // No key can end the pause any more: the run goes on to its next
+        // look for a key, where the end of input ends it.
+        r.paused = false;
+        return false;
+      }
       pump_input(c, kIdleWaitMs);
     } else {
       return false;

@@ -16,10 +16,12 @@ bool write_all(int fd, std::string_view bytes) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking descriptor that is full: wait until it takes more,
+      // as a blocking one would.
       pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, 1000) > 0 && (p.revents & POLLOUT)) continue;
-      if (errno == EINTR) continue;
+      if (::poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
     }
+    if (n == 0) errno = EIO;
     return false;
   }
   return true;

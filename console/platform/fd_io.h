@@ -8,9 +8,10 @@
 
 namespace talvoran {
 
-// Writes all the bytes, retrying after signals, short writes and a full
-// non-blocking descriptor. False when the descriptor refuses them (a closed
-// pipe, a hung-up terminal): the rest is dropped.
+// Writes all the bytes, retrying after signals and short writes, and
+// waiting while a non-blocking descriptor is full. False, with errno set,
+// when the descriptor refuses them (a closed pipe, a full disk, a hung-up
+// terminal).
 bool write_all(int fd, std::string_view bytes);
 
 // One read, retried after signals: the bytes read, 0 at end of file, -1 on

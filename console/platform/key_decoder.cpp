@@ -10,7 +10,6 @@ namespace talvoran {
 namespace {
 
 constexpr char kEsc = 0x1B;
-constexpr std::size_t kLongestSequence = 64;  // longer without a final byte: garbage
 
 InputEvent key_event(Key key) {
   return {InputEvent::Kind::key, key};
@@ -59,6 +58,7 @@ struct Step {
   // The key as named with modifiers, so that an Esc in front can add Alt.
   std::optional<NamedKey> key;
   unsigned mods = 0;
+  KeyDecoder::Overlong overlong = KeyDecoder::Overlong::none;  // the rest is still to drop
 };
 
 Step incomplete() {
@@ -69,6 +69,12 @@ Step done(std::size_t length, std::optional<InputEvent> event) {
 }
 Step done_named(std::size_t length, NamedKey key, unsigned mods) {
   return Step{true, length, named(key, mods), key, mods};
+}
+// A sequence that has reached kLongestSequence bytes: one unlisted key.
+Step overlong(KeyDecoder::Overlong where) {
+  Step s = done(kLongestSequence, unlisted());
+  s.overlong = where;
+  return s;
 }
 
 // A byte without Esc in front of it.
@@ -339,16 +345,15 @@ Step parse_csi(std::string_view b, bool final) {
     return done(p + 2, unlisted());
   }
   std::size_t i = p;
-  while (i < b.size() && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
+  while (i < b.size() && i < kLongestSequence && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
+  if (i == kLongestSequence) return overlong(KeyDecoder::Overlong::csi_parameters);
   std::size_t parameters_end = i;
   bool rxvt_dollar = i < b.size() && b[i] == '$';  // rxvt's Shift form, CSI n $
   if (!rxvt_dollar) {
-    while (i < b.size() && b[i] >= 0x20 && b[i] <= 0x2F) ++i;
+    while (i < b.size() && i < kLongestSequence && b[i] >= 0x20 && b[i] <= 0x2F) ++i;
+    if (i == kLongestSequence) return overlong(KeyDecoder::Overlong::csi_intermediates);
   }
-  if (i >= b.size()) {
-    if (final || i >= kLongestSequence) return done(b.size(), unlisted());
-    return incomplete();
-  }
+  if (i >= b.size()) return final ? done(b.size(), unlisted()) : incomplete();
   auto last = static_cast<std::uint8_t>(b[i]);
   if (!rxvt_dollar && (last < 0x40 || last > 0x7E)) return done(i, unlisted());
   std::size_t length = i + 1;
@@ -399,11 +404,9 @@ Step parse_csi(std::string_view b, bool final) {
 // keypad, and rxvt's Ctrl+arrows; older terminals put a modifier first.
 Step parse_ss3(std::string_view b, bool final) {
   std::size_t p = 2, i = p;
-  while (i < b.size() && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
-  if (i >= b.size()) {
-    if (final || i >= kLongestSequence) return done(b.size(), unlisted());
-    return incomplete();
-  }
+  while (i < b.size() && i < kLongestSequence && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
+  if (i == kLongestSequence) return overlong(KeyDecoder::Overlong::ss3_parameters);
+  if (i >= b.size()) return final ? done(b.size(), unlisted()) : incomplete();
   auto last = static_cast<std::uint8_t>(b[i]);
   if (last < 0x40 || last > 0x7E) return done(i, unlisted());
   std::size_t length = i + 1;
@@ -438,7 +441,9 @@ Step decode_escape(std::string_view b, bool final) {
       Step inner = decode_escape(b.substr(1), false);
       if (!inner.complete) return final ? done(1, named(NamedKey::escape, 0)) : incomplete();
       if (inner.key) return done_named(inner.length + 1, *inner.key, inner.mods | modifier::alt);
-      return done(inner.length + 1, inner.event ? std::optional(unlisted()) : std::nullopt);
+      Step s = done(inner.length + 1, inner.event ? std::optional(unlisted()) : std::nullopt);
+      s.overlong = inner.overlong;
+      return s;
     }
     return done(1, named(NamedKey::escape, 0));
   }
@@ -491,19 +496,45 @@ KeyDecoder::Result KeyDecoder::next(InputEvent& event) {
     ready_.pop_front();
     return Result::event;
   }
-  return held_.empty() ? Result::nothing : Result::need_more;
+  return holding() ? Result::need_more : Result::nothing;
 }
 
 void KeyDecoder::decode(bool final) {
   std::string_view rest = held_;
   std::size_t used = 0;
   while (used < rest.size()) {
+    if (overlong_ != Overlong::none) {
+      used += drop_overlong(rest.substr(used));
+      continue;
+    }
     Step s = decode_one(rest.substr(used), final);
     if (!s.complete) break;
     if (s.event) ready_.push_back(*s.event);
     used += s.length;
+    overlong_ = s.overlong;
   }
   held_.erase(0, used);
+  if (final) overlong_ = Overlong::none;  // a pause in the bytes ends it too
+}
+
+// Drops the bytes of an over-long sequence as its parse would take them, up
+// to and including its final byte. A byte that cannot belong to it ends it
+// and is decoded as usual. Answers the bytes dropped.
+std::size_t KeyDecoder::drop_overlong(std::string_view bytes) {
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    auto c = static_cast<std::uint8_t>(bytes[n]);
+    bool parameter = c >= 0x30 && c <= 0x3F, intermediate = c >= 0x20 && c <= 0x2F;
+    bool final_byte =
+        (c >= 0x40 && c <= 0x7E) || (c == '$' && overlong_ == Overlong::csi_parameters);
+    if (parameter && overlong_ != Overlong::csi_intermediates) continue;
+    if (intermediate && !final_byte && overlong_ != Overlong::ss3_parameters) {
+      overlong_ = Overlong::csi_intermediates;
+      continue;
+    }
+    overlong_ = Overlong::none;
+    return final_byte ? n + 1 : n;
+  }
+  return bytes.size();
 }
 
 }  // namespace talvoran

@@ -2,7 +2,9 @@
 // console. Pure: bytes go in with feed(), decoded events come out of next().
 // A lone Esc cannot be told from the start of a sequence until a moment has
 // passed without more bytes; the reader measures that moment and then calls
-// timeout(), which takes what is held as it stands.
+// timeout(), which takes what is held as it stands. A CSI or SS3 sequence
+// whose bytes before the final one reach kLongestSequence is one unlisted
+// key, consumed up to its final byte, however its bytes arrive.
 #pragma once
 
 #include <deque>
@@ -13,6 +15,8 @@
 
 namespace talvoran {
 
+inline constexpr std::size_t kLongestSequence = 64;
+
 class KeyDecoder {
  public:
   enum class Result : unsigned char {
@@ -21,16 +25,22 @@ class KeyDecoder {
     need_more,  // the bytes held may begin a longer sequence: wait, then timeout()
   };
 
+  // Where the decoder stands in a sequence too long to be a key, whose
+  // bytes are dropped up to its final byte.
+  enum class Overlong : unsigned char { none, csi_parameters, csi_intermediates, ss3_parameters };
+
   void feed(std::string_view bytes);
   Result next(InputEvent& event);
   void timeout();
-  bool holding() const { return !held_.empty(); }
+  bool holding() const { return !held_.empty() || overlong_ != Overlong::none; }
 
  private:
   void decode(bool final);
+  std::size_t drop_overlong(std::string_view bytes);
 
   std::string held_;  // bytes not yet decoded: the start of a sequence
   std::deque<InputEvent> ready_;
+  Overlong overlong_ = Overlong::none;
 };
 
 }  // namespace talvoran

@@ -40,12 +40,18 @@ void wake() {
   }
 }
 
+// A terminal that takes no output (a stalled link, a stopped emulator) must
+// not hold up a way out: the descriptor is non-blocking for the moment of
+// the write, and what does not fit at once is dropped. TCSANOW does not
+// wait for the output to drain either.
 void hand_terminal_back() {
-  if (g_terminal.output_fd >= 0) {
+  int fd = g_terminal.output_fd;
+  int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
+  if (flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
     const char* p = g_bytes;
     std::size_t left = g_bytes_size;
     while (left > 0) {
-      ssize_t n = ::write(g_terminal.output_fd, p, left);
+      ssize_t n = ::write(fd, p, left);
       if (n > 0) {
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -55,6 +61,7 @@ void hand_terminal_back() {
         break;
       }
     }
+    ::fcntl(fd, F_SETFL, flags);
   }
   if (g_terminal.termios_fd >= 0) ::tcsetattr(g_terminal.termios_fd, TCSANOW, &g_terminal.saved);
 }
@@ -110,6 +117,11 @@ void on_fatal(int signal) {
 }
 
 void set_action(int signal, void (*handler)(int), int flags) {
+  // A signal ignored at start (nohup, trap '' HUP, a background job of a
+  // shell without job control) stays ignored.
+  struct sigaction found;
+  if (::sigaction(signal, nullptr, &found) != 0) return;
+  if (!(found.sa_flags & SA_SIGINFO) && found.sa_handler == SIG_IGN) return;
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;
@@ -143,7 +155,7 @@ void ProcessSignals::install(const TerminalHandBack& terminal) {
   uninstall();
   g_terminal = terminal;
   g_bytes_size = std::min(terminal.bytes.size(), sizeof g_bytes);
-  std::memcpy(g_bytes, terminal.bytes.data(), g_bytes_size);
+  if (g_bytes_size > 0) std::memcpy(g_bytes, terminal.bytes.data(), g_bytes_size);
   g_terminal.bytes = {};
   g_break = 0;
   g_repaint = 0;
@@ -165,6 +177,10 @@ void ProcessSignals::uninstall() {
   g_terminal = TerminalHandBack{};
   g_bytes_size = 0;
   installed_ = false;
+}
+
+void ProcessSignals::hand_back_terminal() {
+  hand_terminal_back();
 }
 
 int ProcessSignals::wake_fd() const {

@@ -2,10 +2,12 @@
 // a byte to a pipe that wakes the input's poll(): SIGINT is the break key,
 // SIGWINCH and SIGCONT ask for a repaint. Two ways out skip the program's
 // own restore, and for them the handlers hand the terminal back themselves
-// with write() and tcsetattr() only: a stop (SIGTSTP) hands it back, stops,
-// and on continuing enters the run's terminal mode again; a fatal or
-// terminating signal hands it back and then takes its default action. A
-// closed pipe on standard output is ignored (the write fails instead).
+// with a write() that never waits and tcsetattr() only: a stop (SIGTSTP)
+// hands it back, stops, and on continuing enters the run's terminal mode
+// again; a fatal or terminating signal hands it back and then takes its
+// default action. SIGPIPE is ignored, so that a closed pipe on standard
+// output shows as a write failing with EPIPE (output_failure.h). A signal
+// that is ignored when the run starts is left ignored.
 #pragma once
 
 #include <termios.h>
@@ -34,6 +36,10 @@ class ProcessSignals : public SignalEvents {
   // Only one set of handlers is installed at a time, process-wide.
   void install(const TerminalHandBack& terminal);
   void uninstall();
+
+  // The hand back of the handlers, for a way out of the program's own that
+  // cannot wait for the display (a standard output that has failed).
+  static void hand_back_terminal();
 
   int wake_fd() const override;
   void drain() override;

@@ -4,9 +4,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "console/platform/cp437.h"
 #include "console/platform/fd_io.h"
 #include "console/platform/null_display.h"
+#include "console/platform/output_failure.h"
 #include "console/platform/stream_input.h"
 #include "console/platform/terminal_bell.h"
 #include "console/platform/terminal_capabilities.h"
@@ -93,7 +96,9 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
   if (output_console_) {
     auto terminal = std::make_unique<TerminalDisplay>(
         caps, environment_is_utf8(),
-        [fd = output_fd_](std::string_view bytes) { write_all(fd, bytes); },
+        [fd = output_fd_](std::string_view bytes) {
+          if (!write_all(fd, bytes)) end_on_output_failure(errno);
+        },
         [fd = output_fd_, caps] { return terminal_size(fd, caps); });
     terminal->set_repaint_check([this] { return signals_.take_repaint(); });
     TerminalDisplay* shown = terminal.get();

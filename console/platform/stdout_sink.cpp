@@ -1,5 +1,7 @@
 #include "console/platform/stdout_sink.h"
 
+#include <cerrno>
+
 #include "console/platform/fd_io.h"
 
 namespace talvoran {
@@ -11,7 +13,10 @@ void StdoutSink::write(std::string_view bytes) {
 }
 
 void StdoutSink::flush() {
-  if (!broken_ && !buffer_.empty() && !write_all(fd_, buffer_)) broken_ = true;
+  if (!broken_ && !buffer_.empty() && !write_all(fd_, buffer_)) {
+    broken_ = true;
+    on_failure_(errno);
+  }
   buffer_.clear();
 }
 

@@ -1,25 +1,31 @@
-// Standard output as a byte sink: buffered, written out on flush or when the
-// buffer is full. A reader that has gone away (a closed pipe) makes the rest
-// of the output vanish; the run goes on and ends as it would.
+// Standard output as a byte sink: buffered, written out on flush (before
+// every wait of the program) and whenever kBufferSize bytes are held. A
+// write that fails ends the run (output_failure.h); a test may hand in
+// another reaction, after which the rest of the output is dropped.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "console/byte_sink.h"
+#include "console/platform/output_failure.h"
 
 namespace talvoran {
 
 class StdoutSink : public ByteSink {
  public:
-  static constexpr std::size_t kBufferSize = 4096;
+  static constexpr std::size_t kBufferSize = 65536;
+  using FailureAction = std::function<void(int error)>;
 
-  explicit StdoutSink(int fd = 1) : fd_(fd) {}
+  explicit StdoutSink(int fd = 1, FailureAction on_failure = end_on_output_failure)
+      : fd_(fd), on_failure_(std::move(on_failure)) {}
   ~StdoutSink() override { flush(); }
   void write(std::string_view bytes) override;
   void flush() override;
 
  private:
   int fd_;
+  FailureAction on_failure_;
   std::string buffer_;
   bool broken_ = false;
 };

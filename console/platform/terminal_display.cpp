@@ -262,22 +262,20 @@ void TerminalDisplay::set_pen(std::uint8_t attribute) {
   pen_ = attribute;
 }
 
-// The cursor stands in its cell (column 80 in the pending-wrap state). At the
-// end of the run it is shown where the output left it; during the run only
-// while the model shows it and its cell is on the terminal.
+// The cursor stands in its cell (column 80 in the pending-wrap state), and
+// the terminal's cursor is left there at the end of every frame, shown or
+// not, so that a way out that cannot ask the display (a signal) leaves it
+// where the output left it. It is shown only while the model shows it and
+// its cell is on the terminal; at the end of the run hand_back shows it.
 void TerminalDisplay::place_cursor(const ScreenState& screen, bool finishing) {
   int row = screen.row, column = std::min(screen.column, kScreenWidth);
-  bool inside = row <= rows_ && column <= columns_;
-  if (finishing) {
-    move_to(std::min(row, rows_), std::min(column, columns_));
-    return;  // hand_back shows it
-  }
-  if (!screen.cursor_visible || !inside) {
+  bool shown = !finishing && screen.cursor_visible && row <= rows_ && column <= columns_;
+  if (!shown && !finishing) {
     if (cursor_shown_ != false) out_ += caps_.get(TermString::hide_cursor);
     cursor_shown_ = false;
-    return;
   }
-  move_to(row, column);
+  move_to(std::min(row, rows_), std::min(column, columns_));
+  if (!shown) return;
   if (cursor_shown_ != true) {
     out_ += caps_.get(TermString::show_cursor);
     cursor_shown_ = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/control_requests.h"
+#include "console/output.h"
 #include "console/program_end.h"
 #include "tests/support/fake_devices.h"
 
@@ -13,7 +14,9 @@ using testing::FakeConsole;
 using testing::ScriptedKeys;
 using Kind = InputEvent::Kind;
 
-std::string special(std::uint8_t code) { return std::string{'\0', static_cast<char>(code)}; }
+std::string special(std::uint8_t code) {
+  return std::string{'\0', static_cast<char>(code)};
+}
 
 TEST(KeyCodes, NamedKeysWithModifiersGiveThePcCodes) {
   struct Case {
@@ -26,34 +29,53 @@ TEST(KeyCodes, NamedKeysWithModifiersGiveThePcCodes) {
   const Key unlisted{};
   using namespace modifier;
   Case cases[] = {
-      {NamedKey::f1, 0, sp(59)},          {NamedKey::f10, 0, sp(68)},
-      {NamedKey::f11, 0, sp(133)},        {NamedKey::f12, 0, sp(134)},
-      {NamedKey::f1, shift, sp(84)},      {NamedKey::f10, ctrl, sp(103)},
-      {NamedKey::f5, alt, sp(108)},       {NamedKey::f11, shift, sp(135)},
-      {NamedKey::f12, ctrl, sp(138)},     {NamedKey::f12, alt, sp(140)},
+      {NamedKey::f1, 0, sp(59)},
+      {NamedKey::f10, 0, sp(68)},
+      {NamedKey::f11, 0, sp(133)},
+      {NamedKey::f12, 0, sp(134)},
+      {NamedKey::f1, shift, sp(84)},
+      {NamedKey::f10, ctrl, sp(103)},
+      {NamedKey::f5, alt, sp(108)},
+      {NamedKey::f11, shift, sp(135)},
+      {NamedKey::f12, ctrl, sp(138)},
+      {NamedKey::f12, alt, sp(140)},
       {NamedKey::f1, ctrl | shift, unlisted},
-      {NamedKey::home, 0, sp(71)},        {NamedKey::up, 0, sp(72)},
-      {NamedKey::page_up, 0, sp(73)},     {NamedKey::left, 0, sp(75)},
-      {NamedKey::right, 0, sp(77)},       {NamedKey::end, 0, sp(79)},
-      {NamedKey::down, 0, sp(80)},        {NamedKey::page_down, 0, sp(81)},
-      {NamedKey::insert, 0, sp(82)},      {NamedKey::del, 0, sp(83)},
-      {NamedKey::left, ctrl, sp(115)},    {NamedKey::right, ctrl, sp(116)},
-      {NamedKey::end, ctrl, sp(117)},     {NamedKey::page_down, ctrl, sp(118)},
-      {NamedKey::home, ctrl, sp(119)},    {NamedKey::page_up, ctrl, sp(132)},
-      {NamedKey::up, ctrl, unlisted},     {NamedKey::left, alt, unlisted},
-      {NamedKey::print_screen, ctrl, sp(114)}, {NamedKey::print_screen, 0, unlisted},
-      {NamedKey::tab, 0, ch(9)},          {NamedKey::tab, shift, sp(15)},
-      {NamedKey::tab, ctrl, unlisted},    {NamedKey::enter, 0, ch(13)},
-      {NamedKey::enter, ctrl, ch(10)},    {NamedKey::enter, alt, unlisted},
-      {NamedKey::backspace, 0, ch(8)},    {NamedKey::backspace, alt, unlisted},
+      {NamedKey::home, 0, sp(71)},
+      {NamedKey::up, 0, sp(72)},
+      {NamedKey::page_up, 0, sp(73)},
+      {NamedKey::left, 0, sp(75)},
+      {NamedKey::right, 0, sp(77)},
+      {NamedKey::end, 0, sp(79)},
+      {NamedKey::down, 0, sp(80)},
+      {NamedKey::page_down, 0, sp(81)},
+      {NamedKey::insert, 0, sp(82)},
+      {NamedKey::del, 0, sp(83)},
+      {NamedKey::left, ctrl, sp(115)},
+      {NamedKey::right, ctrl, sp(116)},
+      {NamedKey::end, ctrl, sp(117)},
+      {NamedKey::page_down, ctrl, sp(118)},
+      {NamedKey::home, ctrl, sp(119)},
+      {NamedKey::page_up, ctrl, sp(132)},
+      {NamedKey::up, ctrl, unlisted},
+      {NamedKey::left, alt, unlisted},
+      {NamedKey::print_screen, ctrl, sp(114)},
+      {NamedKey::print_screen, 0, unlisted},
+      {NamedKey::tab, 0, ch(9)},
+      {NamedKey::tab, shift, sp(15)},
+      {NamedKey::tab, ctrl, unlisted},
+      {NamedKey::enter, 0, ch(13)},
+      {NamedKey::enter, ctrl, ch(10)},
+      {NamedKey::enter, alt, unlisted},
+      {NamedKey::backspace, 0, ch(8)},
+      {NamedKey::backspace, alt, unlisted},
       {NamedKey::escape, 0, ch(27)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(named_key(c.key, c.mods), c.expected)
         << static_cast<int>(c.key) << " with " << c.mods;
-  std::pair<char, int> alt_cases[] = {{'q', 16}, {'P', 25}, {'a', 30}, {'l', 38}, {'z', 44},
-                                      {'m', 50}, {'1', 120}, {'9', 128}, {'0', 129},
-                                      {'-', 130}, {'=', 131}};
+  std::pair<char, int> alt_cases[] = {{'q', 16},  {'P', 25},  {'a', 30},  {'l', 38},
+                                      {'z', 44},  {'m', 50},  {'1', 120}, {'9', 128},
+                                      {'0', 129}, {'-', 130}, {'=', 131}};
   for (auto [byte, code] : alt_cases) EXPECT_EQ(alt_character_key(byte), sp(code)) << byte;
   EXPECT_EQ(alt_character_key(','), unlisted);
 }
@@ -73,12 +95,17 @@ TEST(PollKey, GivesKeyTextsAndDiscardsKeysWithoutACode) {
   EXPECT_EQ(seen, (std::vector<std::string>{"l", special(72), special(59), "\x03", "", "", "x"}));
 }
 
-TEST(PollKey, BringsTheDisplayUpToDateBeforeWaiting) {
+TEST(PollKey, BringsTheDisplayOrTheOutputUpToDateBeforeWaiting) {
   FakeConsole f;
   print_text(f.console.screen, "hello");
   poll_key(f.console);
   EXPECT_EQ(f.display.updates, 1);
   EXPECT_EQ(f.display.last.at(1, 1).code, 'h');
+
+  FakeConsole redirected(true, false);
+  print_text(redirected.console, "hello");
+  poll_key(redirected.console);
+  EXPECT_EQ(redirected.output.flushes, 1);
 }
 
 TEST(PollKey, EndOfARedirectedInputEndsTheRunSilently) {
@@ -229,6 +256,24 @@ TEST(LineCheck, StandsStillInAPauseUntilAKeyEndsIt) {
   EXPECT_NO_THROW(line_check(f.console, {}));
   EXPECT_FALSE(f.console.requests.paused);
   EXPECT_EQ(poll_key(f.console), "x");
+}
+
+// No key can end a pause once the input has ended (the terminal has gone):
+// the pause ends, and the next look for a key ends the run as it does there.
+TEST(LineCheck, AnInputThatEndsDuringAPauseEndsThePause) {
+  for (bool in_a_line : {false, true}) {
+    FakeConsole f;
+    f.keys.send(Kind::pause_key);
+    f.keys.idle();
+    f.keys.ends = true;
+    if (in_a_line) {
+      EXPECT_THROW(read_key(f.console), EndOfInput);
+    } else {
+      line_check(f.console, {});
+      EXPECT_THROW(poll_key(f.console), ProgramEnd);
+    }
+    EXPECT_FALSE(f.console.requests.paused);
+  }
 }
 
 TEST(LineCheck, TogglesThePrinterEchoAndTakesABreakLast) {

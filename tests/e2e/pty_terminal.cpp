@@ -39,6 +39,7 @@ void fail(const char* what) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int s : {SIGINT, SIGPIPE, SIGTERM, SIGQUIT, SIGTSTP, SIGCHLD}) ::signal(s, SIG_DFL);
+  for (int s : options.ignored_signals) ::signal(s, SIG_IGN);
 
   std::vector<std::string> env{"TERM=" + options.term};
   if (!options.locale.empty()) env.push_back("LC_ALL=" + options.locale);
@@ -189,6 +190,24 @@ void PtyTerminal::write_as_next_program(std::string_view bytes) {
 void PtyTerminal::close_stdin_pipe() {
   if (stdin_write_ >= 0) close(stdin_write_);
   stdin_write_ = -1;
+}
+
+void PtyTerminal::hang_up() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+void PtyTerminal::stop_output() {
+  if (tcflow(slave_, TCOOFF) < 0) fail("tcflow");
+}
+
+void PtyTerminal::start_output() {
+  if (tcflow(slave_, TCOON) < 0) fail("tcflow");
+}
+
+void PtyTerminal::close_stdout_pipe() {
+  if (stdout_read_ >= 0) close(stdout_read_);
+  stdout_read_ = -1;
 }
 
 void PtyTerminal::interrupt() {

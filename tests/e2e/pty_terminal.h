@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -34,9 +35,10 @@ struct PtyOptions {
   int rows = 25;
   int columns = 80;
   std::string term = "xterm-256color";
-  std::string locale = "C.UTF-8";  // LC_ALL; empty: not set
-  bool stdin_pipe = false;         // standard input is a pipe fed by send()
-  bool stdout_pipe = false;        // standard output is a pipe, read into piped_output()
+  std::string locale = "C.UTF-8";      // LC_ALL; empty: not set
+  bool stdin_pipe = false;             // standard input is a pipe fed by send()
+  bool stdout_pipe = false;            // standard output is a pipe, read into piped_output()
+  std::vector<int> ignored_signals{};  // ignored when the program starts, as nohup does
 };
 
 enum class CursorShape { block, underline, bar };
@@ -60,9 +62,17 @@ class PtyTerminal {
   // Keys: bytes to the terminal (or to the standard input pipe).
   void send(std::string_view bytes);
   void close_stdin_pipe();
+  void close_stdout_pipe();  // the reader of standard output goes away
   // Bytes written to the terminal from the slave side, as the next program
   // run on it would write them (through the terminal's output settings).
   void write_as_next_program(std::string_view bytes);
+  // The terminal goes away: the master side is closed, and the program's
+  // reads and writes on the terminal fail from now on.
+  void hang_up();
+  // The terminal stops taking output (as a stalled link or a stopped
+  // emulator does): the program's writes wait until it starts again.
+  void stop_output();
+  void start_output();
   void interrupt();  // SIGINT to the program
   void signal(int number);
   // A new size for the pty and the emulated screen; the kernel tells the

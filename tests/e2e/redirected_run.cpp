@@ -48,15 +48,7 @@ std::string shown_line(std::string_view line) {
 
 }  // namespace
 
-RedirectedRun run_redirected(std::string_view input) {
-  return run_redirected(input, -1);
-}
-
-RedirectedRun run_redirected_from(int input_fd) {
-  return run_redirected({}, input_fd);
-}
-
-RedirectedRun run_redirected(std::string_view input, int input_fd) {
+RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup) {
   signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the tests
   int in[2], out[2], err[2];
   make_pipe(in);
@@ -66,10 +58,19 @@ RedirectedRun run_redirected(std::string_view input, int input_fd) {
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     setsid();  // no controlling terminal
-    dup2(input_fd >= 0 ? input_fd : in[0], 0);
-    dup2(out[1], 1);
+    dup2(setup.input_fd >= 0 ? setup.input_fd : in[0], 0);
+    if (setup.output_file) {
+      int file = open(setup.output_file, O_WRONLY);
+      if (file < 0) _exit(126);
+      dup2(file, 1);
+    } else {
+      dup2(out[1], 1);
+    }
     dup2(err[1], 2);
     close_range(3, UINT_MAX, 0);
+    if (setup.close_input) close(0);
+    if (setup.close_output) close(1);
+    if (setup.close_errors) close(2);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -88,6 +89,7 @@ RedirectedRun run_redirected(std::string_view input, int input_fd) {
   RedirectedRun run;
   int to_child = in[1];
   std::size_t sent = 0;
+  bool break_off = false;
   if (input.empty()) {
     close(to_child);
     to_child = -1;
@@ -104,7 +106,9 @@ RedirectedRun run_redirected(std::string_view input, int input_fd) {
       ssize_t n = read(fd, buffer, sizeof buffer);
       if (n > 0) {
         (k == 0 ? run.output : run.errors).append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0 || errno != EAGAIN) {
+      }
+      bool gone = k == 0 && setup.output_limit > 0 && run.output.size() >= setup.output_limit;
+      if (gone || n == 0 || (n < 0 && errno != EAGAIN)) {
         close(fd);
         fd = -1;
       }
@@ -112,8 +116,8 @@ RedirectedRun run_redirected(std::string_view input, int input_fd) {
     if (to_child >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t n = write(to_child, input.data() + sent, input.size() - sent);
       if (n > 0) sent += static_cast<std::size_t>(n);
-      if (n < 0 && errno != EAGAIN) sent = input.size();  // the program stopped reading
-      if (sent == input.size()) {
+      if (n < 0 && errno != EAGAIN) break_off = true;  // the program stopped reading
+      if (sent == input.size() || break_off) {
         close(to_child);
         to_child = -1;
       }
@@ -138,6 +142,8 @@ RedirectedRun run_redirected(std::string_view input, int input_fd) {
     return run;
   }
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  run.input_taken = sent == input.size();
   return run;
 }
 

@@ -14,16 +14,26 @@
 namespace talvoran::e2e {
 
 struct RedirectedRun {
-  int status = -1;
+  int status = -1;  // the exit status; -1: it did not exit normally
+  int signal = 0;   // the signal that ended it, or 0
   std::string output;
-  std::string errors;  // standard error
+  std::string errors;        // standard error
+  bool input_taken = false;  // every byte of the input was written to it
 };
 
-RedirectedRun run_redirected(std::string_view input);
-// The same with standard input an open file descriptor (shared with the
-// caller, so its offset shows how far the program read).
-RedirectedRun run_redirected_from(int input_fd);
-RedirectedRun run_redirected(std::string_view input, int input_fd);
+// How the standard streams are handed to the program, besides the pipes.
+struct StreamSetup {
+  bool close_input = false;  // descriptors closed when the program starts
+  bool close_output = false;
+  bool close_errors = false;
+  const char* output_file = nullptr;  // standard output opened on this file (/dev/full)
+  std::size_t output_limit = 0;       // the reader of the output goes away after this many bytes
+  // Standard input this open descriptor instead of a pipe of the input bytes;
+  // shared with the caller, so its offset shows how far the program read.
+  int input_fd = -1;
+};
+
+RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup = {});
 
 std::string read_file(const std::string& path);
 

@@ -4,8 +4,9 @@
 // scroll by itself.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pty_terminal.h"
@@ -15,6 +16,13 @@ namespace talvoran::e2e {
 namespace {
 
 constexpr const char* kLatitudePrompt = "LAT  (DD.MM)? ";
+
+// Whether text is `before` followed by four upper-case hexadecimal digits.
+bool ends_in_hex_group(std::string_view text, std::string_view before) {
+  if (text.size() != before.size() + 4 || !text.starts_with(before)) return false;
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(before.size()), text.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
 
 // The lines the position screen writes into the text window, oldest first,
 // after the latitude line "x" has been rejected `rejections` times.
@@ -103,11 +111,10 @@ TEST(Scrolling, EndOfRunReportFillsTheLastCellAndScrollsTheWholeScreen) {
   rows.push_back({23, report});
   rows.push_back({24, rest});
   EXPECT_EQ(screen_mismatch(term, rows), "") << term.screen_dump();
-  EXPECT_TRUE(
-      std::regex_match(report, std::regex("Input past end of file in line No line number in module "
-                                          "BREMKO   at address [0-9A-F]{4}")))
+  EXPECT_TRUE(ends_in_hex_group(
+      report, "Input past end of file in line No line number in module BREMKO   at address "))
       << report;
-  EXPECT_TRUE(std::regex_match(rest, std::regex(":[0-9A-F]{4}"))) << rest;
+  EXPECT_TRUE(ends_in_hex_group(rest, ":")) << rest;
   EXPECT_EQ(term.cursor_row(), 25);
   EXPECT_EQ(term.cursor_column(), 1);
   EXPECT_TRUE(term.cursor_visible());

@@ -29,7 +29,7 @@ TEST_P(SharedInputTest, OffsetStandsRightAfterTheLastByteUsed) {
   std::string bytes = c.used + c.rest;
   ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
-  RedirectedRun run = run_redirected_from(fd);
+  RedirectedRun run = run_redirected({}, {.input_fd = fd});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(lseek(fd, 0, SEEK_CUR), static_cast<off_t>(c.used.size())) << run.output;
   close(fd);

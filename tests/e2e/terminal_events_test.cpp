@@ -3,6 +3,9 @@
 // terminal is handed back even on a way out that skips the normal end.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
+
+#include <string>
 
 #include "pty_terminal.h"
 #include "screen_expectations.h"
@@ -56,6 +59,78 @@ TEST(TerminalEvents, TerminationSignalHandsTheTerminalBack) {
   EXPECT_EQ(term.cursor_shape(), at_start);
   EXPECT_EQ(term.row_text(8), "Grid square = JJ00AA");
 }
+
+// At the menu the cursor is hidden, and a terminating signal still leaves
+// the terminal's cursor where the model's stands, on row 7 as Q does: the
+// shell's next line goes there and nothing scrolls away.
+TEST(TerminalEvents, TerminationSignalLeavesTheCursorWhereTheOutputLeftIt) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.signal(SIGTERM);
+  ASSERT_TRUE(term.wait_until([&] { return term.exited(); })) << term.screen_dump();
+  EXPECT_EQ(term.cursor_row(), 7);
+  EXPECT_EQ(term.cursor_column(), 1);
+  term.write_as_next_program("Terminated\n");
+  EXPECT_TRUE(term.wait_for_text(7, 1, "Terminated")) << term.screen_dump();
+  EXPECT_EQ(term.lines_scrolled_off(), 0);
+  EXPECT_EQ(term.row_text(1), kMenuRows[0].text);
+}
+
+// A terminal that takes no output holds back every write of the program,
+// but not a terminating signal: the hand back writes what fits without
+// waiting, restores the settings and the run ends.
+class StalledTerminalTest : public testing::TestWithParam<int> {};
+
+TEST_P(StalledTerminalTest, ATerminatingSignalStillEndsTheRun) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.stop_output();
+  term.send("l");
+  term.signal(GetParam());
+  EXPECT_TRUE(term.wait_until([&] { return term.exited(); }));
+  EXPECT_EQ(term.exit_signal(), GetParam());
+  EXPECT_TRUE(term.termios_restored());
+  term.start_output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalTest, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// With SIGHUP ignored, a terminal that goes away during a pause is an input
+// that has ended: the run ends, as it does at the menu, instead of standing
+// still in the pause for ever. Its last writes (the hand back) find no
+// terminal, which makes the exit status 1.
+TEST(TerminalEvents, TheTerminalGoingAwayDuringAPauseEndsTheRun) {
+  PtyTerminal term({.ignored_signals = {SIGHUP}});
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("\x1b\x13");  // Ctrl+Alt+S, the pause
+  term.settle();
+  ASSERT_FALSE(term.exited());
+  term.hang_up();
+  EXPECT_EQ(term.wait_for_exit(), 1);
+}
+
+// Under nohup, trap '' or as a background job of a shell without job
+// control, the signal is ignored when the run starts, and stays ignored:
+// the run neither ends nor breaks, and the next key is taken as usual.
+class IgnoredSignalTest : public testing::TestWithParam<int> {};
+
+TEST_P(IgnoredSignalTest, StaysIgnored) {
+  PtyTerminal term({.ignored_signals = {GetParam()}});
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.signal(GetParam());
+  term.send("l");
+  EXPECT_TRUE(term.wait_for_text(5, 1, "LAT  (DD.MM)? ")) << term.screen_dump();
+  EXPECT_FALSE(term.exited());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignalTest,
+                         testing::Values(SIGHUP, SIGINT, SIGTERM, SIGQUIT),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace
 }  // namespace talvoran::e2e

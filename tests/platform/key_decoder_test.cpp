@@ -195,6 +195,42 @@ TEST(KeyDecoder, UndecodableSequences) {
   });
 }
 
+// Decodes bytes fed one at a time, then lets the Esc timeout pass.
+std::vector<InputEvent> decode_byte_by_byte(const std::string& bytes) {
+  KeyDecoder d;
+  std::vector<InputEvent> out;
+  for (char byte : bytes) {
+    d.feed(std::string(1, byte));
+    for (const auto& e : take(d)) out.push_back(e);
+  }
+  d.timeout();
+  for (const auto& e : take(d)) out.push_back(e);
+  return out;
+}
+
+// A sequence whose bytes before the final one reach 64 is one unlisted key
+// up to its final byte, whether it comes in one read or byte by byte.
+TEST(KeyDecoder, OverlongSequencesAreOneKeyHoweverTheyArrive) {
+  const std::string ones(70, '1');
+  const std::vector<Case> cases = {
+      {"CSI within the limit", "\x1b[" + std::string(61, '1') + "~a", {U, C('a')}},
+      {"CSI over the limit", "\x1b[" + ones + "~a", {U, C('a')}},
+      {"its final byte just past the limit", "\x1b[" + std::string(62, '1') + "Ab", {U, C('b')}},
+      {"with intermediates", "\x1b[" + ones + "  $x", {U}},
+      {"rxvt's $ right after the parameters", "\x1b[" + ones + "$x", {U, C('x')}},
+      {"a parameter after an intermediate ends it", "\x1b[" + ones + " 1x", {U, C('1'), C('x')}},
+      {"a control byte ends it", "\x1b[" + ones + "\x03", {U, C(3)}},
+      {"SS3 over the limit", "\x1bO" + ones + "Pq", {U, C('q')}},
+      {"SS3 ends at an intermediate", "\x1bO" + ones + " q", {U, C(' '), C('q')}},
+      {"with Alt in front", "\x1b\x1b[" + ones + "~z", {U, C('z')}},
+      {"cut off, then the timeout", "\x1b[" + ones, {U}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.events) << c.what;
+    EXPECT_EQ(decode_byte_by_byte(c.bytes), c.events) << c.what << ", byte by byte";
+  }
+}
+
 TEST(KeyDecoder, LoneEscAndTheTimeout) {
   KeyDecoder d;
   InputEvent e;

@@ -25,7 +25,9 @@ class SessionChild {
   using Body = std::function<int(PlatformSession&, int to_test, int from_test)>;
 
   // stdin_is_terminal false: standard input is an empty pipe instead.
-  SessionChild(Body body, bool stdin_is_terminal = true) {
+  // before_session runs in the child before its session is set up.
+  SessionChild(Body body, bool stdin_is_terminal = true,
+               const std::function<void()>& before_session = {}) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master_, 0);
     EXPECT_EQ(::grantpt(master_), 0);
@@ -49,6 +51,7 @@ class SessionChild {
       ::dup2(in, 0);
       ::dup2(slave_, 1);
       ::setenv("TERM", "xterm-256color", 1);
+      if (before_session) before_session();
       int status;
       {
         PlatformSession session;
@@ -190,6 +193,30 @@ TEST(PlatformSession, ASuspensionHandsBackAndResumesRawMode) {
   status = child.wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(same(child.settings(), child.original()));
+}
+
+// Every signal the session takes over is left alone when the parent had it
+// ignored; a stop that is ignored does not stop the run.
+TEST(PlatformSession, SignalsIgnoredAtStartStayIgnored) {
+  static constexpr int kSignals[] = {SIGHUP,  SIGINT,   SIGQUIT, SIGTERM, SIGTSTP,
+                                     SIGCONT, SIGWINCH, SIGPIPE, SIGUSR1, SIGALRM};
+  SessionChild child(
+      [](PlatformSession&, int, int) {
+        ::raise(SIGTSTP);
+        int changed = 0;
+        for (int s : kSignals) {
+          struct sigaction now;
+          ::sigaction(s, nullptr, &now);
+          if (now.sa_handler != SIG_IGN) ++changed;
+        }
+        return changed;
+      },
+      true,
+      [] {
+        for (int s : kSignals) ::signal(s, SIG_IGN);
+      });
+  int status = child.wait(WUNTRACED);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(PlatformSession, OutputOnTheTerminalWithRedirectedInputOnlyStopsTheEcho) {

@@ -215,7 +215,8 @@ TEST_F(DisplayTest, OneChangedCellSendsAFewBytes) {
   print_at(1, 1, "TALVORAN", 0x70);
   print_at(5, 1, "Lat/Lon   Grid   Quit");
   update();
-  screen_.at(7, 1) = Cell{'x', 0x07};
+  locate(screen_, 7, 1);
+  print_text(screen_, "x");
   std::string bytes = update();
   EXPECT_LE(bytes.size(), 12u) << testing::PrintToString(bytes);
   expect_terminal_shows_model();
@@ -266,9 +267,14 @@ TEST_F(DisplayTest, TheCursorShowsWhereAndHowTheModelSays) {
   EXPECT_EQ(emulator_->cursor.row, 7);
   EXPECT_EQ(emulator_->cursor.col, 79);
 
+  // Hidden, it still stands where the model's cursor is, for the ways out
+  // that hand the terminal back without the display.
   hide_cursor(screen_);
+  locate(screen_, 9, 4);
   update();
   EXPECT_FALSE(emulator_->cursor_visible);
+  EXPECT_EQ(emulator_->cursor.row, 8);
+  EXPECT_EQ(emulator_->cursor.col, 3);
 }
 
 TEST_F(DisplayTest, FinishLeavesTheScreenAndHandsTheTerminalBack) {

@@ -1,0 +1,12 @@
+// Standard input, output and error closed by the parent: each is opened on
+// /dev/null before anything else can take its number, so that no pipe or
+// file of the run's own is ever read or written as a standard stream. They
+// are opened read-only: a closed input reads as an ended input, and a write
+// to a closed output fails as it would on the closed descriptor.
+#pragma once
+
+namespace talvoran {
+
+void open_closed_standard_streams();
+
+}  // namespace talvoran
