@@ -114,8 +114,15 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
   if (input_console_) {
     keys_ = std::make_unique<TerminalInput>(input_fd_, signals_);
   } else {
-    keys_ = std::make_unique<StreamInput>(input_fd_, signals_);
+    auto stream = std::make_unique<StreamInput>(input_fd_, signals_);
+    stream_ = stream.get();
+    keys_ = std::move(stream);
   }
+}
+
+void PlatformSession::follow_keys_used(const std::atomic<std::uint64_t>& keys_used) {
+  if (stream_ && stream_->offset_after(0) >= 0)
+    ProcessSignals::follow_input(input_fd_, stream_->offset_after(0), &keys_used);
 }
 
 PlatformSession::~PlatformSession() {

@@ -1,11 +1,17 @@
 // A standard input that is a regular file is shared with whoever reads it
 // next: however far the program read ahead, it leaves the file offset right
 // after the last byte it used.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "redirected_run.h"
 
@@ -17,6 +23,17 @@ struct SharedInput {
   std::string used;  // the bytes the run uses
   std::string rest;  // the bytes after them, for the next reader
 };
+
+// A temporary file holding `bytes`, its offset at 0.
+int file_holding(const std::string& bytes) {
+  char name[] = "/tmp/talvoran-shared-XXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0) return -1;
+  unlink(name);
+  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return -1;
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
 
 class SharedInputTest : public testing::TestWithParam<SharedInput> {};
 
@@ -46,6 +63,68 @@ INSTANTIATE_TEST_SUITE_P(
                     SharedInput{"the break byte in a typed line", "l12\x03", "more input"},
                     SharedInput{"Overflow and Redo from start, then Q", "l1E39\r0\r0\r q", "after"},
                     SharedInput{"error 62, the input ending inside a line", "l32.47\r96", ""}));
+
+// A standard output that fails ends the run from inside a write; the
+// unused rest of the file is given back all the same.
+TEST(SharedInput, AFailedOutputGivesBackTheUnusedRest) {
+  std::string script;
+  for (int i = 0; i < 20000; ++i) script += "l32.47\r96.48\r ";
+  int fd = file_holding(script);
+  ASSERT_GE(fd, 0);
+  RedirectedRun run = run_redirected({}, {.output_file = "/dev/full", .input_fd = fd});
+  EXPECT_EQ(run.status, 1);
+  off_t offset = lseek(fd, 0, SEEK_CUR);
+  EXPECT_GT(offset, 0);
+  EXPECT_LT(offset, 65536) << "the offset is left at the end of the chunk read";
+  close(fd);
+}
+
+// SIGTERM while the program is held up by an output nobody reads: it has read
+// a large chunk of its file, and the handler leaves the offset after the keys
+// used, well inside that chunk, rather than at its end.
+TEST(SharedInput, ATerminatingSignalGivesBackTheUnusedRest) {
+  std::string script;
+  for (int i = 0; i < 20000; ++i) script += "l32.47\r96.48\r ";
+  int fd = file_holding(script);
+  ASSERT_GE(fd, 0);
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  fcntl(out[0], F_SETPIPE_SZ, 65536);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();
+    dup2(fd, 0);
+    dup2(out[1], 1);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGTERM, SIG_DFL);
+    char name[] = "talvoran";
+    char* argv[] = {name, nullptr};
+    char* envp[] = {nullptr};
+    execve(TALVORAN_BINARY, argv, envp);
+    _exit(127);
+  }
+  close(out[1]);
+  // The pipe is full once the program has written 64 KiB: it now waits to
+  // write more.
+  int held = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ioctl(out[0], FIONREAD, &held) == 0 && held < 65536 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(held, 65536);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  off_t offset = lseek(fd, 0, SEEK_CUR);
+  EXPECT_GT(offset, 0);
+  EXPECT_LT(offset, 65536) << "the offset is left at the end of the chunk read";
+  close(out[0]);
+  close(fd);
+}
 
 }  // namespace
 }  // namespace talvoran::e2e
