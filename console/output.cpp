@@ -145,7 +145,12 @@ void print_spaces(Console& c, int n) {
 
 void end_line(Console& c) {
   print(
-      c, [](ScreenState& s) { end_line(s); }, [&](std::string* echo) { write_byte(c, 13, echo); });
+      c, [](ScreenState& s) { end_line(s); },
+      [&](std::string* echo) {
+        c.devices.output.write(kNewLine);
+        c.output_column = 1;
+        if (echo) echo->append(kNewLine);
+      });
 }
 
 // The bell belongs to the console, not to the output: it is counted on the
