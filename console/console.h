@@ -35,11 +35,15 @@ struct Devices {
 
 struct Console {
   explicit Console(Devices d, bool input_console = true, bool output_console = true)
-      : devices(d), input_is_console(input_console), output_is_console(output_console) {}
+      : devices(d),
+        input_is_console(input_console),
+        output_is_console(output_console),
+        quiet_unless(d.keys.quiet_unless()) {}
 
   Devices devices;
   const bool input_is_console;
   const bool output_is_console;
+  const volatile std::sig_atomic_t* const quiet_unless;  // KeySource::quiet_unless()
 
   ScreenState screen;
   std::deque<Key> key_queue;

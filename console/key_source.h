@@ -2,6 +2,7 @@
 // standard input.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,11 @@ class KeySource {
   // The run is over and has used this many of the keys read: a source that
   // can gives back the bytes of the rest to whoever reads its input next.
   virtual void give_back_unused(std::uint64_t /*keys_used*/) {}
+  // For a source whose looks that want no keys and may not wait have nothing
+  // to report unless this flag is set (a redirected input, which only a
+  // signal can add to): the console skips such looks while it is 0. nullptr
+  // for a source that must always be asked.
+  virtual const volatile std::sig_atomic_t* quiet_unless() const { return nullptr; }
 };
 
 }  // namespace talvoran

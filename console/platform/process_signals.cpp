@@ -222,6 +222,10 @@ bool ProcessSignals::take_break() {
   return true;
 }
 
+const volatile std::sig_atomic_t* ProcessSignals::break_flag() const {
+  return &g_break;
+}
+
 bool ProcessSignals::take_repaint() {
   if (!g_repaint) return false;
   g_repaint = 0;

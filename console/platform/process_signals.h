@@ -53,6 +53,7 @@ class ProcessSignals : public SignalEvents {
   int wake_fd() const override;
   void drain() override;
   bool take_break() override;
+  const volatile std::sig_atomic_t* break_flag() const override;
   bool take_repaint();
 
  private:

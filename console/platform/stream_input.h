@@ -26,6 +26,8 @@ class StreamInput : public KeySource {
   StreamInput(int fd, SignalEvents& signals);
   void read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) override;
   void give_back_unused(std::uint64_t keys_used) override;
+  // Only a SIGINT adds to what a look that wants no keys reports.
+  const volatile std::sig_atomic_t* quiet_unless() const override { return signals_.break_flag(); }
 
   // Where a run that has used this many keys leaves the file: -1 when the
   // input is not a regular file, whose bytes cannot be given back.

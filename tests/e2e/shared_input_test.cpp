@@ -24,28 +24,12 @@ struct SharedInput {
   std::string rest;  // the bytes after them, for the next reader
 };
 
-// A temporary file holding `bytes`, its offset at 0.
-int file_holding(const std::string& bytes) {
-  char name[] = "/tmp/talvoran-shared-XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0) return -1;
-  unlink(name);
-  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return -1;
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
 class SharedInputTest : public testing::TestWithParam<SharedInput> {};
 
 TEST_P(SharedInputTest, OffsetStandsRightAfterTheLastByteUsed) {
   const SharedInput& c = GetParam();
-  char name[] = "/tmp/talvoran-shared-XXXXXX";
-  int fd = mkstemp(name);
+  int fd = file_holding(c.used + c.rest);
   ASSERT_GE(fd, 0);
-  unlink(name);
-  std::string bytes = c.used + c.rest;
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
   RedirectedRun run = run_redirected({}, {.input_fd = fd});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(lseek(fd, 0, SEEK_CUR), static_cast<off_t>(c.used.size())) << run.output;
@@ -90,22 +74,8 @@ TEST(SharedInput, ATerminatingSignalGivesBackTheUnusedRest) {
   int out[2];
   ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
   fcntl(out[0], F_SETPIPE_SZ, 65536);
-  pid_t pid = fork();
+  pid_t pid = start_program(fd, out[1]);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setsid();
-    dup2(fd, 0);
-    dup2(out[1], 1);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    signal(SIGTERM, SIG_DFL);
-    char name[] = "talvoran";
-    char* argv[] = {name, nullptr};
-    char* envp[] = {nullptr};
-    execve(TALVORAN_BINARY, argv, envp);
-    _exit(127);
-  }
   close(out[1]);
   // The pipe is full once the program has written 64 KiB: it now waits to
   // write more.
