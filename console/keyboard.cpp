@@ -20,13 +20,10 @@ Key take_key(Console& c) {
 
 }  // namespace
 
-void pump_input(Console& c, int timeout_ms) {
+void take_in_events(Console& c, int timeout_ms) {
   // A redirected input is read only as its keys are used, so a break can
   // still discard what it has not read.
   bool want_keys = c.input_is_console || c.key_queue.empty();
-  // A look that wants no keys and may not wait can only bring a break, which
-  // leaves its flag set.
-  if (!want_keys && timeout_ms == 0 && c.quiet_unless && *c.quiet_unless == 0) return;
   std::vector<InputEvent>& events = c.arrived;
   events.clear();
   c.devices.keys.read(events, 0, want_keys);

@@ -18,9 +18,18 @@ struct EndOfInput {};
 inline constexpr int kIdleWaitMs = 10;
 
 // Takes in the events the key source has, waiting at most timeout_ms when
-// there are none. Before any wait the display is brought up to date (and a
-// redirected output flushed).
-void pump_input(Console& c, int timeout_ms);
+// there are none. Before any wait the display is brought up to date.
+void take_in_events(Console& c, int timeout_ms);
+
+// take_in_events, skipped where it can have nothing to bring: a look that
+// wants no keys from a redirected input and may not wait can only bring a
+// break, which leaves its flag set. Inline, as it runs before every step.
+inline void pump_input(Console& c, int timeout_ms) {
+  if (timeout_ms == 0 && c.quiet_unless && *c.quiet_unless == 0 && !c.input_is_console &&
+      !c.key_queue.empty())
+    return;
+  take_in_events(c, timeout_ms);
+}
 
 // The oldest key as a key text, "" when none is waiting (or it is one the
 // console has no code for). Ends the run silently when a redirected input
