@@ -62,33 +62,24 @@ TEST(RedirectedBreak, SigintAtTheMenuWaitingForInputBreaksAtOnce) {
 TEST(RedirectedBreak, SigintWhileKeysAreQueuedBreaksAtTheNextStep) {
   std::string script;
   for (int i = 0; i < 20000; ++i) script += "l32.47\r96.48\r ";
-  int fd = file_holding(script);
-  ASSERT_GE(fd, 0);
-  int out[2];
-  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-  fcntl(out[0], F_SETPIPE_SZ, 65536);
-  pid_t pid = start_program(fd, out[1]);
-  close(out[1]);
-  int held = 0;
-  auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (ioctl(out[0], FIONREAD, &held) == 0 && held < 65536 && Clock::now() < deadline)
-    poll(nullptr, 0, 1);
-  kill(pid, SIGINT);
+  HeldUpRun run = start_held_up(script);
+  ASSERT_TRUE(run.held_up);
+  kill(run.pid, SIGINT);
   std::string got;
-  EXPECT_TRUE(read_until(out[0], got, "*Break*"));
-  EXPECT_EQ(exit_status(pid), 0);
+  EXPECT_TRUE(read_until(run.output_fd, got, "*Break*"));
+  EXPECT_EQ(exit_status(run.pid), 0);
   std::size_t results = 0;
   for (std::size_t at = 0; (at = got.find("Grid square = ", at)) != std::string::npos; ++at)
     ++results;
   // The pipe and the program's own buffer hold some 400 results at most; the
   // 64 KiB of keys read ahead would give some 4,700.
   EXPECT_LT(results, 1000u);
-  off_t offset = lseek(fd, 0, SEEK_CUR);
+  off_t offset = lseek(run.input_fd, 0, SEEK_CUR);
   // Each result is printed before the key that ends its screen is taken.
   EXPECT_GE(offset, static_cast<off_t>(14 * results - 1));
   EXPECT_LE(offset, static_cast<off_t>(14 * (results + 1)));
-  close(out[0]);
-  close(fd);
+  close(run.output_fd);
+  close(run.input_fd);
 }
 
 }  // namespace

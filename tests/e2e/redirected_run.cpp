@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -179,6 +180,25 @@ int file_holding(const std::string& bytes) {
   }
   lseek(fd, 0, SEEK_SET);
   return fd;
+}
+
+HeldUpRun start_held_up(const std::string& script) {
+  HeldUpRun run;
+  run.input_fd = file_holding(script);
+  int out[2];
+  if (run.input_fd < 0 || pipe2(out, O_CLOEXEC) != 0) return run;
+  constexpr int kPipeSize = 65536;
+  fcntl(out[0], F_SETPIPE_SZ, kPipeSize);
+  run.pid = start_program(run.input_fd, out[1]);
+  close(out[1]);
+  run.output_fd = out[0];
+  int held = 0;
+  auto end = std::chrono::steady_clock::now() + kRunDeadline;
+  while (ioctl(out[0], FIONREAD, &held) == 0 && held < kPipeSize &&
+         std::chrono::steady_clock::now() < end)
+    poll(nullptr, 0, 1);
+  run.held_up = held == kPipeSize;
+  return run;
 }
 
 std::string read_file(const std::string& path) {

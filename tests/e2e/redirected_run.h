@@ -46,6 +46,17 @@ pid_t start_program(int input_fd, int output_fd);
 // when it cannot be made.
 int file_holding(const std::string& bytes);
 
+// The program reading `script` from a file while its output is a pipe that
+// nobody reads: by the time this returns the pipe (64 KiB) is full and the
+// program waits to write more, with much of the file read ahead.
+struct HeldUpRun {
+  int input_fd = -1;   // the file, shared with the program
+  int output_fd = -1;  // the reading end of the pipe
+  pid_t pid = -1;
+  bool held_up = false;  // the pipe filled before the deadline
+};
+HeldUpRun start_held_up(const std::string& script);
+
 std::string read_file(const std::string& path);
 
 // A line-by-line difference of two transcripts, each line shown escaped with

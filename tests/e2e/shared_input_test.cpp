@@ -69,31 +69,17 @@ TEST(SharedInput, AFailedOutputGivesBackTheUnusedRest) {
 TEST(SharedInput, ATerminatingSignalGivesBackTheUnusedRest) {
   std::string script;
   for (int i = 0; i < 20000; ++i) script += "l32.47\r96.48\r ";
-  int fd = file_holding(script);
-  ASSERT_GE(fd, 0);
-  int out[2];
-  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-  fcntl(out[0], F_SETPIPE_SZ, 65536);
-  pid_t pid = start_program(fd, out[1]);
-  ASSERT_GE(pid, 0);
-  close(out[1]);
-  // The pipe is full once the program has written 64 KiB: it now waits to
-  // write more.
-  int held = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (ioctl(out[0], FIONREAD, &held) == 0 && held < 65536 &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(held, 65536);
-  kill(pid, SIGTERM);
+  HeldUpRun run = start_held_up(script);
+  ASSERT_TRUE(run.held_up);
+  kill(run.pid, SIGTERM);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(run.pid, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-  off_t offset = lseek(fd, 0, SEEK_CUR);
+  off_t offset = lseek(run.input_fd, 0, SEEK_CUR);
   EXPECT_GT(offset, 0);
   EXPECT_LT(offset, 65536) << "the offset is left at the end of the chunk read";
-  close(out[0]);
-  close(fd);
+  close(run.output_fd);
+  close(run.input_fd);
 }
 
 }  // namespace
