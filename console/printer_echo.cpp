@@ -6,10 +6,6 @@
 
 namespace talvoran {
 
-bool echo_on(const Console& c) {
-  return c.requests.printer_echo && !c.echo_held;
-}
-
 void copy_to_printer(Console& c, std::string_view bytes) {
   if (bytes.empty() || !echo_on(c)) return;
   Printer::Status status = c.devices.printer.write(bytes);

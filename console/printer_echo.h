@@ -11,7 +11,9 @@
 namespace talvoran {
 
 // Whether what is printed now goes to the printer.
-bool echo_on(const Console& c);
+inline bool echo_on(const Console& c) {
+  return c.requests.printer_echo && !c.echo_held;
+}
 
 // Writes printed bytes to the printer.
 void copy_to_printer(Console& c, std::string_view bytes);

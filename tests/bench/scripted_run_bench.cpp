@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -171,7 +173,17 @@ void BM_scripted_run_system_calls(benchmark::State& state) {
 #endif
 }
 
-BENCHMARK(BM_scripted_run)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Five runs; the machine's other work only ever adds time, so the least is
+// shown beside the median.
+BENCHMARK(BM_scripted_run)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_scripted_run_system_calls)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
