@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/line_editor.h"
 #include "console/platform/cp437.h"
 
 namespace talvoran {
@@ -153,9 +154,13 @@ Utf8 decode_utf8(std::string_view b, std::size_t p, std::size_t& length, char32_
   return Utf8::complete;
 }
 
+// A character is never a control key: the symbol of a code below 32 (a
+// pasted heart is code 3, the break) is typed only where the line editor
+// types that code, and dropped elsewhere like a character without a code.
 std::optional<InputEvent> typed_character(char32_t cp) {
   auto code = cp437_code(cp);
   if (!code) return std::nullopt;  // a character the set has no code for
+  if (*code < 32 && !key_table_types(*code)) return std::nullopt;
   return key_event(character_key(*code));
 }
 

@@ -172,6 +172,12 @@ TEST(KeyDecoder, Utf8ToCodePage437) {
       {"invalid bytes are dropped", "\xff\xc3(", {C('(')}},
       {"an overlong form", "\xc0\xaf", {}},
       {"Alt with a non-ASCII character", "\x1b\xc3\xa9", {U}},
+      {"symbols of codes the line editor types: smiley, diamond, up arrow",
+       "\xe2\x98\xba\xe2\x99\xa6\xe2\x86\x91",
+       {C(1), C(4), C(24)}},
+      {"symbols of control keys are no keys: heart (3), note (13), section (21)",
+       "\xe2\x99\xa5\xe2\x99\xaa\xc2\xa7",
+       {}},
   });
 }
 
