@@ -181,6 +181,13 @@ TEST(KeyDecoder, Utf8ToCodePage437) {
   });
 }
 
+TEST(KeyDecoder, EightBitCodeSet) {
+  KeyDecoder d(Charset::eight_bit("ISO-8859-1"));
+  d.feed("\xe9\xc4\xb6\xa4\x1b\xe9x");
+  // The pilcrow is code 20, a control key; the currency sign has no code.
+  EXPECT_EQ(take(d), (std::vector<InputEvent>{C(130), C(142), U, C('x')}));
+}
+
 TEST(KeyDecoder, UndecodableSequences) {
   check({
       {"unknown final", "\x1b[99X", {U}},
