@@ -1,32 +1,57 @@
-# Front door: `make` builds everything into build/, `make run` starts the
-# program, `make test` builds and runs every test.
+# Front door over CMake, building into build/:
+#   make, make run   build the program only (and start it)
+#   make test        build and run every test, the checks of the install and
+#                    of the manual page included
+#   make bench       build and run the benchmarks of the number text
+#   make exhaustive  build and run the check of every Number's display
+#   make install     install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
+# BUILD_TESTING=OFF leaves out the tests and the benchmark, so that the build
+# needs only a compiler, pkg-config and libtinfo.
 BUILD := build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+BUILD_TESTING ?= ON
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test bench exhaustive packages clean
+.PHONY: all program run test bench exhaustive install configure packages clean
 
-all: packages $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+all: program
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target talvoran
 
-packages:
-	@tools/ensure-packages
-
-run: all
+run: program
 	./$(BUILD)/talvoran
 
-test: all
+# These need the test targets, whatever BUILD_TESTING says.
+test bench exhaustive: override BUILD_TESTING := ON
+
+test: configure
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: all
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target talvoran_bench
 	./$(BUILD)/talvoran_bench
 
-exhaustive: all
+exhaustive: configure
+	cmake --build $(BUILD) -j $(JOBS) --target format_exhaustive
 	./$(BUILD)/format_exhaustive
+
+install: program
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# Configures build/ when it is new, or when BUILD_TESTING or PREFIX is not what
+# it was configured with (the manual page names the installed README).
+configure: packages
+	@grep -qsx 'BUILD_TESTING:BOOL=$(BUILD_TESTING)' $(BUILD)/CMakeCache.txt && \
+	  grep -qsx 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=$(BUILD_TESTING) \
+	    -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+
+packages:
+	@tools/ensure-packages $(if $(filter OFF off NO no FALSE false 0,$(BUILD_TESTING)),program)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD := build-sanitize
@@ -46,7 +71,8 @@ FUZZERS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzzer.cpp)))
 .PHONY: fuzz
 fuzz: packages
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ \
-	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_FUZZ=ON
+	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_FUZZ=ON \
+	    -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 	@for f in $(FUZZERS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/artifacts; \

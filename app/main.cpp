@@ -9,6 +9,7 @@ int main() {
   open_closed_standard_streams();
   PlatformSession session;
   Console console(session.devices(), session.input_is_console(), session.output_is_console());
+  session.follow_keys_used(console.keys_taken);
   ProgramState state;
   int status = run_to_end(console, [&] { run_program(console, state); });
   session.restore();

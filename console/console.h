@@ -3,12 +3,15 @@
 // it down by reference.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <deque>
+#include <vector>
 
-#include "console/keys.h"
 #include "console/byte_sink.h"
 #include "console/display.h"
 #include "console/key_source.h"
+#include "console/keys.h"
 #include "console/printer.h"
 #include "console/run_error.h"
 #include "console/screen.h"
@@ -32,18 +35,28 @@ struct Devices {
 
 struct Console {
   explicit Console(Devices d, bool input_console = true, bool output_console = true)
-      : devices(d), input_is_console(input_console), output_is_console(output_console) {}
+      : devices(d),
+        input_is_console(input_console),
+        output_is_console(output_console),
+        quiet_unless(d.keys.quiet_unless()) {}
 
   Devices devices;
   const bool input_is_console;
   const bool output_is_console;
+  const volatile std::sig_atomic_t* const quiet_unless;  // KeySource::quiet_unless()
 
   ScreenState screen;
   std::deque<Key> key_queue;
   ControlRequests requests;
   bool input_ended = false;  // a redirected standard input has no more bytes
-  int output_column = 1;     // the fit rule's column on a redirected output
-  ErrorLocation step{};      // the program step now running, for error reports
+  // Keys taken from the queue for the program's use (discarded ones are not
+  // counted): where a redirected input stands. Atomic, as a signal handler
+  // that ends the run reads it.
+  std::atomic<std::uint64_t> keys_taken{0};
+  std::vector<InputEvent> arrived;  // the events of one look at the key source
+  int output_column = 1;            // the fit rule's column on a redirected output
+  bool echo_held = false;           // a prompted input's line is being edited
+  ErrorLocation step{};             // the program step now running, for error reports
 };
 
 }  // namespace talvoran

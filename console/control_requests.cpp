@@ -16,6 +16,9 @@ void capture(Console& c, const InputEvent& event) {
     case InputEvent::Kind::end_of_input:
       c.input_ended = true;
       return;
+    case InputEvent::Kind::toggle_key:
+      if (r.paused) return;  // discarded without ending the pause
+      break;
     case InputEvent::Kind::key:
       break;
   }

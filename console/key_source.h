@@ -2,6 +2,8 @@
 // standard input.
 #pragma once
 
+#include <csignal>
+#include <cstdint>
 #include <vector>
 
 #include "console/keys.h"
@@ -14,6 +16,7 @@ struct InputEvent {
     break_key,     // Ctrl+Break, or its stand-ins
     pause_key,     // Ctrl+NumLock, or its stand-in
     end_of_input,  // a redirected standard input has ended
+    toggle_key,    // Ins, in any of its forms: a key, but discarded during a pause
   };
   Kind kind = Kind::key;
   Key key{};
@@ -29,6 +32,14 @@ class KeySource {
   // bytes it has not read yet (a redirected input is read only as it is
   // used), but still reports the break and pause keys.
   virtual void read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) = 0;
+  // The run is over and has used this many of the keys read: a source that
+  // can gives back the bytes of the rest to whoever reads its input next.
+  virtual void give_back_unused(std::uint64_t /*keys_used*/) {}
+  // For a source whose looks that want no keys and may not wait have nothing
+  // to report unless this flag is set (a redirected input, which only a
+  // signal can add to): the console skips such looks while it is 0. nullptr
+  // for a source that must always be asked.
+  virtual const volatile std::sig_atomic_t* quiet_unless() const { return nullptr; }
 };
 
 }  // namespace talvoran

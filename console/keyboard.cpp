@@ -8,19 +8,34 @@
 
 namespace talvoran {
 
+namespace {
+
+// Takes the oldest key for the program's use.
+Key take_key(Console& c) {
+  Key key = c.key_queue.front();
+  c.key_queue.pop_front();
+  c.keys_taken.store(c.keys_taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  return key;
+}
+
+}  // namespace
+
 void pump_input(Console& c, int timeout_ms) {
-  if (timeout_ms > 0) {
-    if (c.output_is_console) {
-      c.devices.display.update(c.screen);
-    } else {
-      c.devices.output.flush();
-    }
-  }
   // A redirected input is read only as its keys are used, so a break can
   // still discard what it has not read.
   bool want_keys = c.input_is_console || c.key_queue.empty();
-  std::vector<InputEvent> events;
-  c.devices.keys.read(events, c.input_ended ? 0 : timeout_ms, want_keys);
+  // A look that wants no keys and may not wait can only bring a break, which
+  // leaves its flag set.
+  if (!want_keys && timeout_ms == 0 && c.quiet_unless && *c.quiet_unless == 0) return;
+  std::vector<InputEvent>& events = c.arrived;
+  events.clear();
+  c.devices.keys.read(events, 0, want_keys);
+  if (events.empty() && timeout_ms > 0 && !c.input_ended) {
+    // Nothing has come: what was printed is shown before the wait.
+    if (!c.output_is_console) c.devices.output.flush();
+    c.devices.display.update(c.screen);  // with output redirected, only the bell
+    c.devices.keys.read(events, timeout_ms, want_keys);
+  }
   for (const InputEvent& e : events) capture(c, e);
 }
 
@@ -30,17 +45,25 @@ std::string poll_key(Console& c) {
     if (c.input_ended) end_program(c);
     return {};
   }
-  Key key = c.key_queue.front();
-  c.key_queue.pop_front();
-  return key_text(key);
+  return key_text(take_key(c));
 }
 
+namespace {
+
+// A look before taking a queued key: the keyboard is read at every look, so
+// that the break and pause keys are seen at once. A redirected input with
+// keys queued has nothing to add that the next line_check would not see.
+void look_before_taking(Console& c) {
+  if (c.input_is_console || c.key_queue.empty()) pump_input(c, 0);
+}
+
+}  // namespace
+
 std::string read_key(Console& c) {
-  pump_input(c, 0);
+  look_before_taking(c);
   for (;;) {
     while (!c.key_queue.empty()) {
-      std::string text = key_text(c.key_queue.front());
-      c.key_queue.pop_front();
+      std::string text = key_text(take_key(c));
       if (!text.empty()) return text;
     }
     if (take_control_requests(c)) break_program(c);
@@ -50,11 +73,12 @@ std::string read_key(Console& c) {
 }
 
 bool key_waiting(Console& c) {
-  pump_input(c, 0);
-  return std::any_of(c.key_queue.begin(), c.key_queue.end(),
-                     [](const Key& k) { return !key_text(k).empty(); });
+  look_before_taking(c);
+  return std::any_of(c.key_queue.begin(), c.key_queue.end(), has_key_text);
 }
 
-void discard_typed_ahead(Console& c) { c.key_queue.clear(); }
+void discard_typed_ahead(Console& c) {
+  c.key_queue.clear();
+}
 
 }  // namespace talvoran

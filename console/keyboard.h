@@ -18,7 +18,8 @@ struct EndOfInput {};
 inline constexpr int kIdleWaitMs = 10;
 
 // Takes in the events the key source has, waiting at most timeout_ms when
-// there are none. Before any wait the display is brought up to date.
+// there are none. Before any wait the display is brought up to date (and a
+// redirected output flushed).
 void pump_input(Console& c, int timeout_ms);
 
 // The oldest key as a key text, "" when none is waiting (or it is one the

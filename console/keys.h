@@ -49,5 +49,10 @@ Key alt_character_key(std::uint8_t byte);
 // The key text of poll_key: "" for a discarded key, one byte for a character,
 // 0 and the code for a special key.
 std::string key_text(const Key& key);
+// Whether key_text(key) is not empty.
+inline bool has_key_text(const Key& key) {
+  return key.kind == Key::Kind::special ||
+         (key.kind == Key::Kind::character && key.code != kDiscardedCharacter);
+}
 
 }  // namespace talvoran

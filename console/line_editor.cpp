@@ -53,41 +53,81 @@ bool clears_insert(Action a) {
 Action character_action(std::uint8_t byte) {
   if (byte >= 32) return byte == kDiscardedCharacter ? Action::ignore : Action::type;
   switch (byte) {
-    case 1: case 4: case 15: case 16: case 17: case 19:
-    case 22: case 23: case 24: case 25: case 26:
+    case 1:
+    case 4:
+    case 15:
+    case 16:
+    case 17:
+    case 19:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
       return Action::type;
-    case 2: return Action::word_left;
-    case 3: return Action::break_line;
-    case 5: return Action::erase_to_end;
-    case 6: return Action::word_right;
-    case 7: case 12: case 30: case 31: return Action::bell;
-    case 8: return Action::backspace;
-    case 9: return Action::tab;
-    case 10: return Action::nothing;
-    case 11: return Action::home;
-    case 13: return Action::enter;
-    case 14: return Action::end;
-    case 18: return Action::toggle_insert;
-    case 20: return Action::toggle_function_keys;
-    case 21: case 27: return Action::erase_line;
-    case 28: return Action::right;
-    case 29: return Action::left;
-    default: return Action::ignore;  // the byte 0
+    case 2:
+      return Action::word_left;
+    case 3:
+      return Action::break_line;
+    case 5:
+      return Action::erase_to_end;
+    case 6:
+      return Action::word_right;
+    case 7:
+    case 12:
+    case 30:
+    case 31:
+      return Action::bell;
+    case 8:
+      return Action::backspace;
+    case 9:
+      return Action::tab;
+    case 10:
+      return Action::nothing;
+    case 11:
+      return Action::home;
+    case 13:
+      return Action::enter;
+    case 14:
+      return Action::end;
+    case 18:
+      return Action::toggle_insert;
+    case 20:
+      return Action::toggle_function_keys;
+    case 21:
+    case 27:
+      return Action::erase_line;
+    case 28:
+      return Action::right;
+    case 29:
+      return Action::left;
+    default:
+      return Action::ignore;  // the byte 0
   }
 }
 
 Action special_action(std::uint8_t code) {
   switch (code) {
-    case 71: return Action::home;
-    case 75: return Action::left;
-    case 77: return Action::right;
-    case 79: return Action::end;
-    case 82: return Action::toggle_insert;
-    case 83: return Action::del;
-    case 115: return Action::word_left;
-    case 116: return Action::word_right;
-    case 117: return Action::erase_to_end;
-    default: break;
+    case 71:
+      return Action::home;
+    case 75:
+      return Action::left;
+    case 77:
+      return Action::right;
+    case 79:
+      return Action::end;
+    case 82:
+      return Action::toggle_insert;
+    case 83:
+      return Action::del;
+    case 115:
+      return Action::word_left;
+    case 116:
+      return Action::word_right;
+    case 117:
+      return Action::erase_to_end;
+    default:
+      break;
   }
   if ((code >= 59 && code <= 68) || code == 133 || code == 134) return Action::silent;
   return Action::bell;
@@ -262,8 +302,7 @@ class Editing {
   }
 
   void print_from(std::size_t index) {
-    for (std::size_t i = index; i < ed_.text.size(); ++i)
-      print_symbol(c_, static_cast<std::uint8_t>(ed_.text[i]));
+    if (index < ed_.text.size()) print_symbols(c_, std::string_view(ed_.text).substr(index));
     ed_.shown = ed_.text.size();
   }
 
@@ -307,12 +346,15 @@ bool key_table_types(std::uint8_t code) { return character_action(code) == Actio
 void apply_right_edge_rule(Console& c, const LineEditor& ed) {
   // Printing moves the screen cursor only when the output is the console.
   if (!c.output_is_console || c.screen.column != kPendingWrapColumn) return;
-  std::uint8_t byte = ed.shown < ed.text.size() ? static_cast<std::uint8_t>(ed.text[ed.shown]) : ' ';
+  std::uint8_t byte =
+      ed.shown < ed.text.size() ? static_cast<std::uint8_t>(ed.text[ed.shown]) : ' ';
   print_symbol(c, byte);
   // Back one cell: from column 2 of the new row to its column 1.
   --c.screen.column;
 }
 
-std::string edit_line(Console& c) { return Editing(c).run(); }
+std::string edit_line(Console& c) {
+  return Editing(c).run();
+}
 
 }  // namespace talvoran

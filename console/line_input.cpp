@@ -5,6 +5,7 @@
 #include "console/input_rules.h"
 #include "console/line_editor.h"
 #include "console/output.h"
+#include "console/printer_echo.h"
 
 namespace talvoran {
 namespace {
@@ -13,12 +14,9 @@ constexpr std::string_view kPromptEnd = "? ";
 constexpr std::string_view kRedoFromStart = "Redo from start";
 
 // Texts of prompted input go out byte by byte, without the fit rule.
-void print_bytes(Console& c, std::string_view text) {
-  for (char ch : text) print_char(c, static_cast<std::uint8_t>(ch));
-}
 
 void show_on_own_row(Console& c, std::string_view text) {
-  print_bytes(c, text);
+  print_chars(c, text);
   end_line(c);
 }
 
@@ -28,10 +26,15 @@ void show_on_own_row(Console& c, std::string_view text) {
 template <typename Check>
 auto prompted_input(Console& c, std::string_view prompt, Check check) {
   for (;;) {
-    print_bytes(c, prompt);
-    print_bytes(c, kPromptEnd);
-    apply_right_edge_rule(c, LineEditor{});
-    std::string line = edit_line(c);
+    print_chars(c, prompt);
+    print_chars(c, kPromptEnd);
+    std::string line;
+    {
+      EchoedLine echoed(c);
+      apply_right_edge_rule(c, LineEditor{});
+      line = edit_line(c);
+      echoed.copy(line);
+    }
     end_line(c);
     try {
       if (auto value = check(line)) return *value;

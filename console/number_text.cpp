@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "console/decimal_fast_path.h"
 #include "console/run_error.h"
 
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
@@ -259,15 +260,64 @@ std::size_t take_suffix(std::string_view line, std::size_t i, bool integer, InRa
   }
 }
 
-ParsedNumber parse_decimal(std::string_view line, std::size_t i) {
+// A decimal number as read: its value is magnitude * 10^power, with the
+// sign apart; the magnitude holds the first 18 significant digits at most.
+struct DecimalReading {
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+  int power = 0;
+  bool integer = false;     // at least one digit, no point, no exponent letter
+  bool few_digits = false;  // at most ten significant digits
+  std::size_t end = 0;      // where the number ended
+};
+
+// The digit count of a magnitude below 10^18 that is not 0.
+int digit_count(std::uint64_t magnitude) {
+  int count = 1;
+  while (count < kSignificantDigits && magnitude >= kPowersOfTenInteger[count]) ++count;
+  return count;
+}
+
+// The suffix, then the value: through the quick way when it decides, else
+// by the extended steps on the first 18 digits.
+ParsedNumber decimal_value(std::string_view line, const DecimalReading& r, bool quick) {
+  std::int64_t integer_value =
+      r.few_digits ? static_cast<std::int64_t>(r.magnitude) * (r.negative ? -1 : 1) : 0;
+  std::size_t i = take_suffix(line, r.end, r.integer, [&](char suffix) {
+    if (!r.few_digits) return false;
+    return suffix == '%' ? in_range(integer_value, -32768, 32767)
+                         : in_range(integer_value, -2147483648LL, 2147483647LL);
+  });
+
+  if (r.magnitude == 0) return {0.0f, i};
+  if (quick) {
+    if (auto single = decimal_to_single_fast(r.magnitude, r.power))
+      return {r.negative ? -*single : *single, i};
+  }
+  int kept = digit_count(r.magnitude);
+  std::uint64_t mantissa = r.magnitude * kPowersOfTenInteger[kSignificantDigits - kept];
+  // The power is bounded by the line length and the exponent clamp, far
+  // inside int.
+  int exponent_of_ten = r.power + kept - kSignificantDigits;
+  if (exponent_of_ten < kLeastScale) exponent_of_ten = kLeastScale;
+  if (exponent_of_ten > kGreatestScale) exponent_of_ten = kGreatestScale;
+  // mantissa < 10^18 fits a signed 64-bit integer, which loads directly.
+  long double scaled = scale(static_cast<std::int64_t>(mantissa), exponent_of_ten);
+  if (scaled >= kDoubleOverflow) raise_error(error::kOverflow);
+  double value = static_cast<double>(scaled);
+  return {to_single(r.negative ? -value : value), i};
+}
+
+// Every decimal number: blanks skipped anywhere inside, any number of digits.
+DecimalReading read_decimal(std::string_view line, std::size_t i) {
   const std::size_t size = line.size();
   auto skip_blanks = [&] {
     while (i < size && is_blank(line[i])) ++i;
   };
+  DecimalReading r;
   skip_blanks();
-  bool negative = false;
   if (i < size && (line[i] == '+' || line[i] == '-')) {
-    negative = line[i] == '-';
+    r.negative = line[i] == '-';
     ++i;
     skip_blanks();
   }
@@ -338,25 +388,87 @@ ParsedNumber parse_decimal(std::string_view line, std::size_t i) {
     if (exponent_negative) exponent = -exponent;
   }
 
-  bool integer = any_digit && !point && !exponent_letter;
-  std::int64_t integer_value =
-      significant <= 10 ? static_cast<std::int64_t>(leading) * (negative ? -1 : 1) : 0;
-  i = take_suffix(line, i, integer, [&](char suffix) {
-    if (significant > 10) return false;
-    return suffix == '%' ? in_range(integer_value, -32768, 32767)
-                         : in_range(integer_value, -2147483648LL, 2147483647LL);
-  });
+  r.magnitude = leading;
+  r.power = place + exponent - kept;
+  r.integer = any_digit && !point && !exponent_letter;
+  r.few_digits = significant <= 10;
+  r.end = i;
+  return r;
+}
 
-  if (significant == 0) return {0.0f, i};
-  std::uint64_t mantissa = leading * kPowersOfTenInteger[kSignificantDigits - kept];
-  int exponent_of_ten = place + exponent - kSignificantDigits;
-  if (exponent_of_ten < kLeastScale) exponent_of_ten = kLeastScale;
-  if (exponent_of_ten > kGreatestScale) exponent_of_ten = kGreatestScale;
-  // mantissa < 10^18 fits a signed 64-bit integer, which loads directly.
-  long double scaled = scale(static_cast<std::int64_t>(mantissa), exponent_of_ten);
-  if (scaled >= kDoubleOverflow) raise_error(error::kOverflow);
-  double value = static_cast<double>(scaled);
-  return {to_single(negative ? -value : value), i};
+// The usual typed number in one pass: a sign, at most 18 digits with a
+// point, a short exponent, then the end of the line or a character that
+// neither continues the number nor is a suffix, and a value that the quick
+// way decides. Anything else (a blank, many digits, no digit, a suffix) is
+// left to read_decimal and decimal_value, which take every form.
+[[gnu::always_inline]] inline bool parse_decimal_quickly(std::string_view line, std::size_t start,
+                                                         ParsedNumber& out) {
+  const char* p = line.data() + start;
+  const char* const end = line.data() + line.size();
+  auto digit_at = [](const char* q) { return unsigned{static_cast<unsigned char>(*q)} - 48u; };
+  bool negative = false;
+  if (p < end) {
+    negative = *p == '-';
+    p += (*p == '-') | (*p == '+');
+  }
+  std::uint64_t magnitude = 0;
+  const char* digits = p;
+  while (p < end && digit_at(p) <= 9) magnitude = magnitude * 10 + digit_at(p++);
+  int count = static_cast<int>(p - digits);
+  int after_point = 0;
+  if (p < end && *p == '.') {
+    const char* fraction = ++p;
+    while (p < end && digit_at(p) <= 9) magnitude = magnitude * 10 + digit_at(p++);
+    after_point = static_cast<int>(p - fraction);
+    count += after_point;
+  }
+  // 18 digits always fit and are all significant ones or leading zeros.
+  if (count == 0 || count > kSignificantDigits) return false;
+  int exponent = 0;
+  if (p < end && ((*p | 0x20) == 'e' || (*p | 0x20) == 'd')) {
+    ++p;
+    bool exponent_negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* first = p;
+    while (p < end && digit_at(p) <= 9 && p - first < 4)
+      exponent = exponent * 10 + static_cast<int>(digit_at(p++));
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (p < end) {
+    switch (*p) {
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':  // blanks are taken with the number
+      case '!':
+      case '#':
+      case '%':
+      case '&':  // a suffix
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':  // a long exponent
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
+        return false;
+      default:
+        break;
+    }
+  }
+  std::size_t taken = static_cast<std::size_t>(p - line.data());
+  if (magnitude == 0) {
+    out = {0.0f, taken};
+    return true;
+  }
+  auto single = decimal_to_single_fast(magnitude, exponent - after_point);
+  if (!single) return false;
+  std::uint32_t sign = negative ? 0x80000000u : 0;
+  out = {std::bit_cast<float>(std::bit_cast<std::uint32_t>(*single) | sign), taken};
+  return true;
 }
 
 int radix_digit(char c, int radix) {
@@ -425,8 +537,16 @@ std::string format_number(float x) {
 }
 
 ParsedNumber parse_number(std::string_view line, std::size_t start) {
+  // An ampersand has no digit for the quick reading, which leaves it alone.
+  ParsedNumber quickly;
+  if (parse_decimal_quickly(line, start, quickly)) return quickly;
   if (start < line.size() && line[start] == '&') return parse_radix(line, start + 1);
-  return parse_decimal(line, start);
+  return decimal_value(line, read_decimal(line, start), true);
+}
+
+ParsedNumber parse_number_by_steps(std::string_view line, std::size_t start) {
+  if (start < line.size() && line[start] == '&') return parse_radix(line, start + 1);
+  return decimal_value(line, read_decimal(line, start), false);
 }
 
 }  // namespace talvoran

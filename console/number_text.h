@@ -42,4 +42,9 @@ struct ParsedNumber {
 // Raises Overflow (6) or Type mismatch (13).
 ParsedNumber parse_number(std::string_view line, std::size_t start);
 
+// parse_number without its quick ways: every text read by the one general
+// reader and every value through the extended steps. The results are the
+// same; the tests hold the two side by side.
+ParsedNumber parse_number_by_steps(std::string_view line, std::size_t start);
+
 }  // namespace talvoran

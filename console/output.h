@@ -13,6 +13,10 @@ namespace talvoran {
 void print_char(Console& c, std::uint8_t code);
 void print_symbol(Console& c, std::uint8_t code);
 void print_text(Console& c, std::string_view text);
+// Each byte through print_char, or print_symbol: no fit rule; one printing
+// operation for the printer echo.
+void print_chars(Console& c, std::string_view bytes);
+void print_symbols(Console& c, std::string_view bytes);
 void print_spaces(Console& c, int n);
 void end_line(Console& c);
 void ring_bell(Console& c);

@@ -1,14 +1,26 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/run_error.h"
 
 namespace talvoran {
 namespace {
 
+// Blanks `count` cells from `first` on in the current attribute: a few are
+// written, and the rest copied from them in doubling steps.
+void blank_cells(ScreenState& s, Cell* first, int count) {
+  const Cell blank{' ', s.attribute};
+  int done = std::min(count, 16);
+  std::fill_n(first, done, blank);
+  for (; done < count; done *= 2)
+    std::memcpy(first + done, first,
+                static_cast<std::size_t>(std::min(done, count - done)) * sizeof(Cell));
+}
+
 void blank_row(ScreenState& s, int row) {
-  std::fill_n(&s.at(row, 1), kScreenWidth, Cell{' ', s.attribute});
+  blank_cells(s, &s.at(row, 1), kScreenWidth);
 }
 
 // Moves rows first+1..last up to first..last-1 and blanks the last row.
@@ -35,12 +47,14 @@ void put_symbol(ScreenState& s, std::uint8_t code) {
   if (s.column == kPendingWrapColumn) end_line(s);
   s.at(s.row, s.column) = Cell{code, s.attribute};
   ++s.column;
+  if (s.echo) s.echoed.push_back(static_cast<char>(code));
 }
 
 }  // namespace
 
 void end_line(ScreenState& s) {
   s.cursor_visible = false;
+  if (s.echo) s.echoed += "\r\n";
   s.column = 1;
   if (s.row == kScreenHeight) s.row = kTextWindowRows;
   if (s.row == kTextWindowRows) {
@@ -121,7 +135,7 @@ void print_spaces(ScreenState& s, int n) {
 
 void clear_screen(ScreenState& s) {
   s.cursor_visible = false;
-  for (int r = 1; r <= kTextWindowRows; ++r) blank_row(s, r);
+  blank_cells(s, &s.at(1, 1), kTextWindowRows * kScreenWidth);
   if (s.function_key_line_on) {
     draw_function_key_line(s);
   } else {
@@ -165,14 +179,18 @@ void toggle_function_key_line(ScreenState& s) {
   }
 }
 
-void ring_bell(ScreenState& s) { ++s.bells; }
+void ring_bell(ScreenState& s) {
+  ++s.bells;
+}
 
 void show_cursor(ScreenState& s, CursorShape shape) {
   s.cursor_visible = true;
   s.cursor_shape = shape;
 }
 
-void hide_cursor(ScreenState& s) { s.cursor_visible = false; }
+void hide_cursor(ScreenState& s) {
+  s.cursor_visible = false;
+}
 
 void write_end_text(ScreenState& s, std::string_view text) {
   auto line_feed = [&s] {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace talvoran {
@@ -44,6 +45,13 @@ struct ScreenState {
   std::uint32_t bells = 0;
   std::uint32_t window_scrolls = 0;
   std::uint32_t screen_scrolls = 0;
+
+  // While echo is set, every character printed into a cell and every line
+  // end made is also collected in echoed (a line end as 13, 10), for the
+  // printer echo. The function-key line, clearing, moves and the texts of the
+  // end of a run are not printing and collect nothing.
+  bool echo = false;
+  std::string echoed;
 
   Cell& at(int r, int c) { return cells[(r - 1) * kScreenWidth + (c - 1)]; }
   const Cell& at(int r, int c) const { return cells[(r - 1) * kScreenWidth + (c - 1)]; }

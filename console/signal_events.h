@@ -3,6 +3,8 @@
 // that a SIGINT stands for.
 #pragma once
 
+#include <csignal>
+
 namespace talvoran {
 
 class SignalEvents {
@@ -11,6 +13,9 @@ class SignalEvents {
   virtual int wake_fd() const = 0;  // -1: no signals are watched
   virtual void drain() = 0;         // empties wake_fd once it has woken a poll
   virtual bool take_break() = 0;    // a SIGINT has come since the last call
+  // The flag a SIGINT sets, for a reader that looks at it without a call;
+  // nullptr when there is none.
+  virtual const volatile std::sig_atomic_t* break_flag() const { return nullptr; }
 };
 
 }  // namespace talvoran

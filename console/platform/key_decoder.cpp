@@ -43,9 +43,12 @@ unsigned modifiers_of(int parameter) {
   return mods;
 }
 
+// Ins is a toggle key, which a pause discards; the lock keys, the others,
+// are never keys at all (see modified_character).
 InputEvent named(NamedKey key, unsigned mods) {
-  if (mods & kForeignModifier) return unlisted();
-  return key_event(named_key(key, mods));
+  InputEvent event = (mods & kForeignModifier) ? unlisted() : key_event(named_key(key, mods));
+  if (key == NamedKey::insert) event.kind = InputEvent::Kind::toggle_key;
+  return event;
 }
 
 // What one step of decoding found at the start of the bytes held.

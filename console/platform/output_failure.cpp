@@ -13,6 +13,7 @@ namespace talvoran {
 
 void end_on_output_failure(int error) {
   ProcessSignals::hand_back_terminal();
+  ProcessSignals::give_back_input();
   if (error == EPIPE) {
     ::signal(SIGPIPE, SIG_DFL);
     sigset_t pipe;

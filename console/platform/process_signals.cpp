@@ -20,6 +20,10 @@ TerminalHandBack g_terminal;
 char g_bytes[256];
 std::size_t g_bytes_size = 0;
 struct sigaction g_stop_action;
+int g_input_fd = -1;
+off_t g_input_start = 0;
+const std::atomic<std::uint64_t>* g_keys_used = nullptr;
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "read by the signal handlers");
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGABRT, SIGBUS,
                                  SIGFPE,  SIGILL,  SIGSYS,  SIGTRAP,   SIGXCPU, SIGXFSZ,
@@ -64,6 +68,11 @@ void hand_terminal_back() {
     ::fcntl(fd, F_SETFL, flags);
   }
   if (g_terminal.termios_fd >= 0) ::tcsetattr(g_terminal.termios_fd, TCSANOW, &g_terminal.saved);
+}
+
+void give_input_back() {
+  if (g_input_fd >= 0 && g_keys_used)
+    ::lseek(g_input_fd, g_input_start + static_cast<off_t>(g_keys_used->load()), SEEK_SET);
 }
 
 void enter_run_mode() {
@@ -113,6 +122,7 @@ void on_stop(int) {
 // raised again is delivered with its default action once this returns.
 void on_fatal(int signal) {
   hand_terminal_back();
+  give_input_back();
   ::raise(signal);
 }
 
@@ -176,11 +186,24 @@ void ProcessSignals::uninstall() {
   }
   g_terminal = TerminalHandBack{};
   g_bytes_size = 0;
+  g_input_fd = -1;
+  g_keys_used = nullptr;
   installed_ = false;
 }
 
 void ProcessSignals::hand_back_terminal() {
   hand_terminal_back();
+}
+
+void ProcessSignals::follow_input(int fd, off_t start,
+                                  const std::atomic<std::uint64_t>* keys_used) {
+  g_input_start = start;
+  g_keys_used = keys_used;
+  g_input_fd = fd;
+}
+
+void ProcessSignals::give_back_input() {
+  give_input_back();
 }
 
 int ProcessSignals::wake_fd() const {
@@ -197,6 +220,10 @@ bool ProcessSignals::take_break() {
   if (!g_break) return false;
   g_break = 0;
   return true;
+}
+
+const volatile std::sig_atomic_t* ProcessSignals::break_flag() const {
+  return &g_break;
 }
 
 bool ProcessSignals::take_repaint() {

@@ -10,8 +10,11 @@
 // that is ignored when the run starts is left ignored.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 
 #include "console/signal_events.h"
@@ -41,9 +44,16 @@ class ProcessSignals : public SignalEvents {
   // cannot wait for the display (a standard output that has failed).
   static void hand_back_terminal();
 
+  // A standard input that is a regular file, for the ways out that skip the
+  // program's own end: the handlers set its offset to `start` plus the keys
+  // used so far, so that the next reader loses nothing. Cleared by uninstall.
+  static void follow_input(int fd, off_t start, const std::atomic<std::uint64_t>* keys_used);
+  static void give_back_input();
+
   int wake_fd() const override;
   void drain() override;
   bool take_break() override;
+  const volatile std::sig_atomic_t* break_flag() const override;
   bool take_repaint();
 
  private:

@@ -10,6 +10,7 @@
 #include "console/platform/null_display.h"
 #include "console/platform/output_failure.h"
 #include "console/platform/stream_input.h"
+#include "console/platform/terminal_bell.h"
 #include "console/platform/terminal_capabilities.h"
 #include "console/platform/terminal_display.h"
 #include "console/platform/terminal_input.h"
@@ -104,6 +105,9 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
     TerminalDisplay* shown = terminal.get();
     undo_.push_back([shown] { shown->hand_back(); });
     display_ = std::move(terminal);
+  } else if (input_console_) {
+    display_ = std::make_unique<TerminalBell>(
+        input_fd_, read_terminal_capabilities().get(TermString::ring_bell));
   } else {
     display_ = std::make_unique<NullDisplay>();
   }
@@ -111,8 +115,15 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
   if (input_console_) {
     keys_ = std::make_unique<TerminalInput>(input_fd_, signals_, kEscapeTimeoutMs, charset);
   } else {
-    keys_ = std::make_unique<StreamInput>(input_fd_, signals_);
+    auto stream = std::make_unique<StreamInput>(input_fd_, signals_);
+    stream_ = stream.get();
+    keys_ = std::move(stream);
   }
+}
+
+void PlatformSession::follow_keys_used(const std::atomic<std::uint64_t>& keys_used) {
+  if (stream_ && stream_->offset_after(0) >= 0)
+    ProcessSignals::follow_input(input_fd_, stream_->offset_after(0), &keys_used);
 }
 
 PlatformSession::~PlatformSession() {

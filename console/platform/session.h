@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/platform/null_printer.h"
+#include "console/platform/line_printer.h"
 #include "console/platform/process_signals.h"
 #include "console/platform/stdout_sink.h"
 
 namespace talvoran {
 
+class StreamInput;
 class TerminalDisplay;
 
 class PlatformSession {
@@ -30,6 +31,10 @@ class PlatformSession {
   bool output_is_console() const { return output_console_; }
   Devices devices() { return {*display_, *keys_, output_, printer_}; }
   void restore();
+  // The console's count of keys used, which the signal handlers read to give
+  // back what a redirected file input has not used on the ways out that
+  // skip the program's own end.
+  void follow_keys_used(const std::atomic<std::uint64_t>& keys_used);
 
  private:
   int input_fd_, output_fd_;
@@ -37,10 +42,11 @@ class PlatformSession {
   std::vector<std::function<void()>> undo_;
   ProcessSignals signals_;
   StdoutSink output_;
-  NullPrinter printer_;
+  LinePrinter printer_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<KeySource> keys_;
-  std::string hand_back_;  // the display's hand back, for the signal handlers
+  StreamInput* stream_ = nullptr;  // keys_, when the input is redirected
+  std::string hand_back_;                // the display's hand back, for the signal handlers
 };
 
 }  // namespace talvoran

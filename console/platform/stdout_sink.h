@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "console/byte_sink.h"
@@ -26,7 +27,8 @@ class StdoutSink : public ByteSink {
  private:
   int fd_;
   FailureAction on_failure_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize);
+  std::size_t held_ = 0;  // bytes in buffer_
   bool broken_ = false;
 };
 

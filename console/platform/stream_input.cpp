@@ -1,7 +1,10 @@
 #include "console/platform/stream_input.h"
 
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -9,42 +12,82 @@
 
 namespace talvoran {
 
+StreamInput::StreamInput(int fd, SignalEvents& signals) : fd_(fd), signals_(signals) {
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    start_offset_ = ::lseek(fd, 0, SEEK_CUR);
+    regular_file_ = start_offset_ >= 0;
+  }
+  buffer_.resize(regular_file_ ? kFileChunk : kPipeChunk);
+}
+
+off_t StreamInput::offset_after(std::uint64_t keys_used) const {
+  return regular_file_ ? start_offset_ + static_cast<off_t>(keys_used) : -1;
+}
+
+void StreamInput::give_back_unused(std::uint64_t keys_used) {
+  if (regular_file_) ::lseek(fd_, offset_after(keys_used), SEEK_SET);
+}
+
+void StreamInput::take_chunk(std::vector<InputEvent>& events, std::size_t size) {
+  ssize_t n = read_some(fd_, buffer_.data(), size);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+  if (n <= 0) {
+    ended_ = true;
+    events.push_back({InputEvent::Kind::end_of_input, {}});
+    return;
+  }
+  for (ssize_t i = 0; i < n; ++i)
+    events.push_back({InputEvent::Kind::key, character_key(static_cast<std::uint8_t>(buffer_[i]))});
+}
+
+// Waits at most timeout_ms for the input (fd, or -1 for none) or a signal;
+// whether the input has something (bytes, or its end) to read.
+bool StreamInput::wait(int fd, int timeout_ms) {
+  pollfd fds[2];
+  nfds_t count = 0;
+  if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
+  int wake = signals_.wake_fd();
+  if (wake >= 0) fds[count++] = {wake, POLLIN, 0};
+  if (count == 0) return false;
+  if (::poll(fds, count, timeout_ms) <= 0) return false;
+  if (wake >= 0 && fds[count - 1].revents != 0) signals_.drain();
+  return fd >= 0 && fds[0].revents != 0;
+}
+
 void StreamInput::read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) {
+  // A signal leaves its flag at once: seeing it needs no system call, and
+  // neither does a look that wants no keys and may not wait.
+  if (signals_.take_break()) {
+    events.push_back({InputEvent::Kind::break_key, {}});
+    return;
+  }
+  bool read_input = want_keys && !ended_;
+  if (!read_input && timeout_ms == 0) return;
+  if (read_input && regular_file_) {
+    // A file never keeps its reader waiting.
+    take_chunk(events, buffer_.size());
+    return;
+  }
+  wait_and_read(events, timeout_ms, read_input);
+}
+
+void StreamInput::wait_and_read(std::vector<InputEvent>& events, int timeout_ms, bool read_input) {
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    bool input_ready =
+        wait(read_input ? fd_ : -1, static_cast<int>(std::max<decltype(left)>(left, 0)));
     if (signals_.take_break()) {
       events.push_back({InputEvent::Kind::break_key, {}});
       return;
     }
-    bool read_input = want_keys && !ended_;
-    pollfd fds[2];
-    nfds_t count = 0;
-    if (read_input) fds[count++] = {fd_, POLLIN, 0};
-    int wake = signals_.wake_fd();
-    if (wake >= 0) fds[count++] = {wake, POLLIN, 0};
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    int ready = ::poll(fds, count, static_cast<int>(std::max<decltype(left)>(left, 0)));
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return;
+    if (input_ready) {
+      take_chunk(events, buffer_.size());
+      if (!events.empty()) return;
     }
-    if (ready == 0) return;
-    if (wake >= 0 && fds[count - 1].revents != 0) signals_.drain();
-    if (read_input && fds[0].revents != 0) {
-      char buffer[kChunk];
-      ssize_t n = read_some(fd_, buffer, sizeof buffer);
-      if (n < 0 && errno == EAGAIN) continue;
-      if (n <= 0) {
-        ended_ = true;
-        events.push_back({InputEvent::Kind::end_of_input, {}});
-        return;
-      }
-      for (ssize_t i = 0; i < n; ++i)
-        events.push_back(
-            {InputEvent::Kind::key, character_key(static_cast<std::uint8_t>(buffer[i]))});
-      return;
-    }
+    if (Clock::now() >= deadline) return;
   }
 }
 

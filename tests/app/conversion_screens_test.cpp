@@ -83,6 +83,28 @@ TEST(PositionToGrid, TheScreenAfterAConversion) {
   EXPECT_EQ(s.column, 28);
 }
 
+// The echo switched on at the menu: the printer gets the screen's text, each
+// typed line once, every line end as 13, 10.
+TEST(PositionToGrid, WithThePrinterEchoThePrinterGetsTheScreensText) {
+  for (bool output_console : {true, false}) {
+    FakeConsole f(true, output_console);
+    f.keys.idle();  // the menu is drawn and waits for a key
+    f.keys.press(named_key(NamedKey::print_screen, modifier::ctrl));
+    f.keys.type("l32.47\r96.48\r");
+    f.keys.ends = true;
+    ProgramState state;
+    run_to_end(f.console, [&] { run_program(f.console, state); });
+    EXPECT_EQ(f.printer.text,
+              "LAT/LON\r\n\r\n"
+              "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers.\r\n\r\n"
+              "LAT  (DD.MM)? 32.47\r\n"
+              "LON (DDD.MM)? 96.48\r\n\r\n"
+              "Grid square = EM12OS\r\n"
+              "< Press a key to continue >")
+        << output_console;
+  }
+}
+
 TEST(PositionToGrid, OutOfRangeValuesGoBackToTheMenuWithoutAWord) {
   for (const char* typed : {"l-90.01\r", "l90.01\r", "l0\r-180.01\r", "l0\r180.01\r"}) {
     ScreenState s = run_keys(typed);

@@ -11,6 +11,7 @@ namespace talvoran {
 namespace {
 
 using testing::FakeConsole;
+using testing::ScriptedKeys;
 using Kind = InputEvent::Kind;
 
 std::string special(std::uint8_t code) {
@@ -141,6 +142,29 @@ TEST(ReadKey, SkipsDiscardedKeysAndTakesABreakWhileWaiting) {
   EXPECT_EQ(testing::row_trimmed(g.console.screen, 1), "abc*Break*");
 }
 
+// While it waits, read_key does the work of line_check: the echo and pause
+// requests too, not only the break.
+TEST(ReadKey, TakesThePauseAndEchoRequestsWhileItWaits) {
+  FakeConsole f;
+  f.keys.idle();
+  f.keys.send(Kind::pause_key);
+  f.keys.idle();
+  f.keys.type("p");  // ends the pause, unseen
+  f.keys.type("q");
+  EXPECT_EQ(read_key(f.console), "q");
+  EXPECT_FALSE(f.console.requests.paused);
+
+  FakeConsole g;
+  g.keys.idle();
+  g.keys.press(named_key(NamedKey::print_screen, modifier::ctrl));
+  g.keys.idle();
+  g.keys.type("q");
+  EXPECT_EQ(read_key(g.console), special(kPrintScreenCode));  // the echo key is queued too
+  EXPECT_FALSE(g.console.requests.printer_echo);
+  EXPECT_EQ(read_key(g.console), "q");  // its request is taken as the next wait begins
+  EXPECT_TRUE(g.console.requests.printer_echo);
+}
+
 TEST(ReadKey, RedirectedInputThatEndsIsReported) {
   FakeConsole f(false, false);
   f.keys.ends = true;
@@ -156,45 +180,82 @@ TEST(KeyWaiting, LooksWithoutTakingAndIgnoresDiscardedKeys) {
   EXPECT_EQ(read_key(f.console), "a");
 }
 
-TEST(Capture, BreakAndPauseNeverReachTheQueueAndTheEchoKeyDoes) {
-  FakeConsole f;
-  Console& c = f.console;
-  capture(c, {Kind::break_key, {}});
-  EXPECT_TRUE(c.requests.break_requested);
-  capture(c, {Kind::pause_key, {}});
-  EXPECT_TRUE(c.requests.pause_requested);
-  capture(c, {Kind::key, named_key(NamedKey::print_screen, modifier::ctrl)});
-  EXPECT_TRUE(c.requests.echo_requested);
-  ASSERT_EQ(c.key_queue.size(), 1u);
-  EXPECT_EQ(key_text(c.key_queue.front()), special(kPrintScreenCode));
-}
+const Key kEchoKey = named_key(NamedKey::print_screen, modifier::ctrl);
+const InputEvent kIns{Kind::toggle_key, named_key(NamedKey::insert, 0)};
+const InputEvent kCtrlIns{Kind::toggle_key, named_key(NamedKey::insert, modifier::ctrl)};
 
-TEST(Capture, WhilePausedKeysEndThePauseUnseenAndBreakOnlyResumes) {
-  FakeConsole f;
-  Console& c = f.console;
-  c.requests.paused = true;
-  capture(c, {Kind::key, character_key('a')});
-  EXPECT_TRUE(c.requests.pause_requested);
-  EXPECT_TRUE(c.key_queue.empty());
-  c.requests.pause_requested = false;
-  capture(c, {Kind::break_key, {}});
-  EXPECT_TRUE(c.requests.pause_requested);
-  EXPECT_FALSE(c.requests.break_requested);
-  c.requests.pause_requested = false;
-  capture(c, {Kind::pause_key, {}});
-  EXPECT_FALSE(c.requests.pause_requested);
+TEST(Capture, TakesEachArrivingKeyAsTheRulesSay) {
+  struct Case {
+    const char* name;
+    bool paused;
+    InputEvent event;
+    std::string requests;  // those set: B break, P pause, E echo
+    std::string queued;    // key text of what reaches the queue
+  } cases[] = {
+      {"break key", false, {Kind::break_key, {}}, "B", ""},
+      {"pause key", false, {Kind::pause_key, {}}, "P", ""},
+      {"echo key, queued too", false, {Kind::key, kEchoKey}, "E", special(114)},
+      {"a key", false, {Kind::key, character_key('a')}, "", "a"},
+      {"Ins", false, kIns, "", special(82)},
+      {"paused: a key ends the pause, unseen", true, {Kind::key, character_key('a')}, "P", ""},
+      {"paused: so does Alt with a key", true, {Kind::key, alt_character_key('a')}, "P", ""},
+      {"paused: and a key without a code", true, {Kind::key, Key{}}, "P", ""},
+      {"paused: the break only resumes", true, {Kind::break_key, {}}, "P", ""},
+      {"paused: the pause key does nothing", true, {Kind::pause_key, {}}, "", ""},
+      {"paused: the echo key is a request only", true, {Kind::key, kEchoKey}, "E", ""},
+      {"paused: Ins is discarded", true, kIns, "", ""},
+      {"paused: Ctrl+Ins is discarded", true, kCtrlIns, "", ""},
+  };
+  for (const Case& k : cases) {
+    FakeConsole f;
+    Console& c = f.console;
+    c.requests.paused = k.paused;
+    capture(c, k.event);
+    std::string requests;
+    if (c.requests.break_requested) requests += 'B';
+    if (c.requests.pause_requested) requests += 'P';
+    if (c.requests.echo_requested) requests += 'E';
+    EXPECT_EQ(requests, k.requests) << k.name;
+    std::string queued;
+    for (const Key& key : c.key_queue) queued += key_text(key);
+    EXPECT_EQ(queued, k.queued) << k.name;
+  }
 }
 
 TEST(LineCheck, StandsStillInAPauseUntilAKeyEndsIt) {
+  struct Case {
+    const char* name;
+    void (*during)(ScriptedKeys&);  // what arrives while paused, before "l" and "x"
+    bool printer_echo;
+  } cases[] = {
+      {"nothing", [](ScriptedKeys&) {}, false},
+      {"Ins", [](ScriptedKeys& k) { k.batches.push_back({kIns}); }, false},
+      {"Ctrl+Ins", [](ScriptedKeys& k) { k.batches.push_back({kCtrlIns}); }, false},
+      {"the pause key", [](ScriptedKeys& k) { k.send(Kind::pause_key); }, false},
+      {"the echo key", [](ScriptedKeys& k) { k.press(kEchoKey); }, true},
+  };
+  for (const Case& k : cases) {
+    FakeConsole f;
+    f.keys.send(Kind::pause_key);
+    f.keys.idle(3);
+    k.during(f.keys);
+    f.keys.idle();
+    f.keys.type("l");  // ends the pause, unseen
+    f.keys.type("x");
+    line_check(f.console, {});
+    EXPECT_FALSE(f.console.requests.paused) << k.name;
+    EXPECT_EQ(f.console.requests.printer_echo, k.printer_echo) << k.name;
+    EXPECT_EQ(poll_key(f.console), "x") << k.name;
+  }
+  // The break during a pause only ends it.
   FakeConsole f;
   f.keys.send(Kind::pause_key);
-  f.keys.idle(3);
-  f.keys.type("r");
-  f.keys.type("s");
-  line_check(f.console, {});
+  f.keys.idle();
+  f.keys.send(Kind::break_key);
+  f.keys.type("x");
+  EXPECT_NO_THROW(line_check(f.console, {}));
   EXPECT_FALSE(f.console.requests.paused);
-  EXPECT_GE(f.keys.waits, 3);
-  EXPECT_EQ(poll_key(f.console), "s");  // the key that resumed is not seen
+  EXPECT_EQ(poll_key(f.console), "x");
 }
 
 // No key can end a pause once the input has ended (the terminal has gone):

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "console/line_input.h"
 #include "console/output.h"
@@ -68,6 +70,8 @@ TEST(LineEditor, KeysEditTheText) {
       {"Home clears insert",
        [](Script& s) { s.type("abcd").press(nk(NK::insert)).press(nk(NK::home)).type("X"); }, "Xbcd"},
       {"Ctrl+R toggles insert", [](Script& s) { s.type("ab\x0b\x12Z"); }, "Zab"},
+      {"Ins twice is overtype again",
+       [](Script& s) { s.type("ab\x0b").press(nk(NK::insert)).press(nk(NK::insert)).type("Z"); }, "Zb"},
       {"Backspace", [](Script& s) { s.type("abc\b"); }, "ab"},
       {"Backspace at index 0", [](Script& s) { s.type("abc").press(nk(NK::home)).type("\b"); }, "bc"},
       {"Backspace on an empty line", [](Script& s) { s.type("\b\bq"); }, "q"},
@@ -82,6 +86,9 @@ TEST(LineEditor, KeysEditTheText) {
       {"Esc", [](Script& s) { s.type("abc\x1b" "d"); }, "d"},
       {"Ctrl+U", [](Script& s) { s.type("abc\x15"); }, ""},
       {"Ctrl+End", [](Script& s) { s.type("abcdef\x0b\x1c\x1c").press(nk(NK::end, modifier::ctrl)); }, "ab"},
+      {"Ctrl+E", [](Script& s) { s.type("abcdef\x0b\x1c\x1c\x05"); }, "ab"},
+      {"End", [](Script& s) { s.type("abcd").press(nk(NK::home)).press(nk(NK::end)).type("X"); }, "abcdX"},
+      {"Ctrl+N", [](Script& s) { s.type("abcd\x0b\x0e" "X"); }, "abcdX"},
       {"Ctrl+Right", [](Script& s) { s.type("foo bar-baz\x0b").press(nk(NK::right, modifier::ctrl)).type("X"); },
        "foo Xar-baz"},
       {"Ctrl+Right from a separator", [](Script& s) { s.type("a-- b\x0b\x1c\x06" "X"); }, "a-- X"},
@@ -101,6 +108,108 @@ TEST(LineEditor, KeysEditTheText) {
   for (const Case& c : cases) {
     FakeConsole f;
     EXPECT_EQ(edit(f, 3, c.keys).text, c.text) << c.name;
+  }
+}
+
+// Keys as named keys or as the control characters typed for them.
+struct KeyPress {
+  const char* name;
+  Key key;
+};
+KeyPress ch(const char* name, std::uint8_t byte) {
+  return {name, character_key(byte)};
+}
+KeyPress sp(const char* name, NK key, unsigned mods = 0) {
+  return {name, nk(key, mods)};
+}
+
+// Edits "abcdefgh" with the cursor on the c, in insert or overtype mode,
+// presses the key, and gives the screen while the editor waits after it.
+ScreenState after_key(FakeConsole& f, bool insert, Key key) {
+  f.console.screen.row = 3;
+  f.keys.type("abcdefgh\x0b\x1c\x1c");
+  if (insert) f.keys.press(nk(NK::insert));
+  f.keys.press(key);
+  f.keys.idle();
+  f.keys.type("\r");
+  edit_line(f.console);
+  return f.display.last;
+}
+
+// The insert-flag column of the key table; the cursor shape at the next wait
+// shows the flag. (Enter and the break end the line, and the flag with it.)
+TEST(LineEditor, KeysThatClearTheInsertFlagAndKeysThatKeepIt) {
+  const KeyPress clearing[] = {
+      sp("Left", NK::left),
+      ch("Ctrl+]", 29),
+      sp("Right", NK::right),
+      ch("Ctrl+\\", 28),
+      sp("Home", NK::home),
+      ch("Ctrl+K", 11),
+      sp("End", NK::end),
+      ch("Ctrl+N", 14),
+      sp("Ctrl+Left", NK::left, modifier::ctrl),
+      ch("Ctrl+B", 2),
+      sp("Ctrl+Right", NK::right, modifier::ctrl),
+      ch("Ctrl+F", 6),
+      sp("Ctrl+End", NK::end, modifier::ctrl),
+      ch("Ctrl+E", 5),
+      ch("Esc", 27),
+      ch("Ctrl+U", 21),
+      ch("Ctrl+J", 10),
+  };
+  const KeyPress keeping[] = {
+      ch("typing", 'z'), ch("Backspace", 8), sp("Del", NK::del),
+      ch("Tab", 9),      ch("Ctrl+T", 20),   sp("Up", NK::up),
+      ch("Ctrl+G", 7),   sp("F1", NK::f1),   sp("Ctrl+PrtSc", NK::print_screen, modifier::ctrl),
+  };
+  for (bool insert : {true, false}) {
+    for (const KeyPress& k : clearing) {
+      FakeConsole f;
+      EXPECT_EQ(after_key(f, insert, k.key).cursor_shape, CursorShape::normal) << k.name;
+    }
+    for (const KeyPress& k : keeping) {
+      FakeConsole f;
+      EXPECT_EQ(after_key(f, insert, k.key).cursor_shape,
+                insert ? CursorShape::insert : CursorShape::normal)
+          << k.name << (insert ? " in insert mode" : " in overtype mode");
+    }
+  }
+}
+
+TEST(LineEditor, RefusedKeysRingTheBellAndFunctionKeysAreSilent) {
+  std::vector<KeyPress> silent = {ch("253", 253), {"a key without a code", Key{}}};
+  for (int n = 0; n < 12; ++n) silent.push_back({"F1 to F12", nk(static_cast<NK>(n))});
+  const KeyPress ringing[] = {
+      sp("Up", NK::up),
+      sp("Down", NK::down),
+      sp("PgUp", NK::page_up),
+      sp("PgDn", NK::page_down),
+      sp("Shift+F1", NK::f1, modifier::shift),
+      sp("Ctrl+F12", NK::f12, modifier::ctrl),
+      sp("Alt+F3", NK::f3, modifier::alt),
+      sp("Ctrl+Home", NK::home, modifier::ctrl),
+      sp("Ctrl+PgUp", NK::page_up, modifier::ctrl),
+      sp("Shift+Tab", NK::tab, modifier::shift),
+      sp("Ctrl+PrtSc", NK::print_screen, modifier::ctrl),
+      {"Ctrl+2", kCtrl2Key},
+      {"Alt+Q", alt_character_key('q')},
+      {"Alt+1", alt_character_key('1')},
+      ch("7", 7),
+      ch("12", 12),
+      ch("30", 30),
+      ch("31", 31),
+  };
+  for (const auto& [keys, bells] : {std::pair{std::span<const KeyPress>(silent), 0u},
+                                    std::pair{std::span<const KeyPress>(ringing), 1u}}) {
+    for (const KeyPress& k : keys) {
+      FakeConsole f;
+      f.keys.type("ab");
+      f.keys.press(k.key);
+      f.keys.type("\r");
+      EXPECT_EQ(edit_line(f.console), "ab") << k.name;
+      EXPECT_EQ(f.console.screen.bells, bells) << k.name;
+    }
   }
 }
 
@@ -160,6 +269,22 @@ TEST(LineEditor, ALineOnTheBottomRowScrollsTheWindowAndCanBeEditedBack) {
   EXPECT_EQ(f.console.screen.window_scrolls, 1u);
   EXPECT_EQ(row_trimmed(e.after, 23), "P? X" + std::string(76, 'c'));
   EXPECT_EQ(row_trimmed(e.after, 24), std::string(13, 'c'));
+  EXPECT_EQ(e.after.row, 23);
+  EXPECT_EQ(e.after.column, 5);
+}
+
+// The text ends in column 80 of row 24 with the cursor earlier in it: Enter
+// carries the cursor to the end, which scrolls the text window, and brings
+// it back to its cell, now one row up.
+TEST(LineEditor, EnterThatScrollsTheWindowReturnsToTheCellOneRowUp) {
+  FakeConsole f;
+  Edited e = edit(f, 24, [](Script& s) {
+    s.type(std::string(76, 'c')).press(nk(NK::home)).press(nk(NK::insert)).type("X");
+  });
+  EXPECT_EQ(e.before_enter.row, 24);
+  EXPECT_EQ(e.before_enter.column, 5);
+  EXPECT_EQ(f.console.screen.window_scrolls, 1u);  // made by Enter
+  EXPECT_EQ(row_trimmed(e.after, 23), "P? X" + std::string(76, 'c'));
   EXPECT_EQ(e.after.row, 23);
   EXPECT_EQ(e.after.column, 5);
 }
@@ -255,6 +380,20 @@ TEST(LineEditor, RedirectedOutputGetsTheEchoAndRedrawsAsBytes) {
   EXPECT_EQ(f.output.text, "P? ab cXcc");  // Enter carries the cursor over the c
   EXPECT_EQ(f.console.screen.row, 1);
   EXPECT_EQ(f.console.screen.column, 1);
+}
+
+// The bell is the console's, not text: with standard output redirected it
+// goes to the display (which sounds it on the keyboard's terminal), and
+// nothing of it to the output.
+TEST(LineEditor, WithOutputRedirectedARefusedKeyRingsTheDisplaysBellNotTheOutput) {
+  FakeConsole f(true, false);
+  f.keys.type("a");
+  f.keys.press(nk(NK::up));
+  f.keys.idle();
+  f.keys.type("\r");
+  EXPECT_EQ(edit_line(f.console), "a");
+  EXPECT_EQ(f.output.text, "a");
+  EXPECT_EQ(f.display.last.bells, 1u);
 }
 
 TEST(PromptedInput, RejectedLinesAreAnsweredAndThePromptComesAgain) {

@@ -63,6 +63,56 @@ TEST(RunToEnd, BreakPrintsAtTheCursorThenWaitsForAFreshKey) {
   EXPECT_EQ(c.key_queue.size(), 1u);  // the wait ended with b; c stays unread
 }
 
+// What ends the final key wait. Its settle reads the keyboard 15 times and
+// throws away what came; the control-key capture still runs after it.
+TEST(RunToEnd, TheFinalKeyWaitIsEndedByTheFirstKeyAfterTheSettle) {
+  using testing::ScriptedKeys;
+  using Kind = InputEvent::Kind;
+  struct Case {
+    const char* name;
+    void (*script)(ScriptedKeys&);  // after the break, before "b" and "c"
+    std::string ended_by;
+  } cases[] = {
+      {"a key during the settle is discarded",
+       [](ScriptedKeys& k) {
+         k.idle(5);
+         k.type("a");
+         k.idle(9);
+       },
+       "b"},
+      {"the break key does not end it",
+       [](ScriptedKeys& k) {
+         k.idle(15);
+         k.send(Kind::break_key);
+       },
+       "b"},
+      {"the pause key does not end it",
+       [](ScriptedKeys& k) {
+         k.idle(15);
+         k.send(Kind::pause_key);
+       },
+       "b"},
+      {"the echo key ends it",
+       [](ScriptedKeys& k) {
+         k.idle(15);
+         k.press(named_key(NamedKey::print_screen, modifier::ctrl));
+       },
+       std::string{'\0', static_cast<char>(kPrintScreenCode)}},
+  };
+  for (const Case& k : cases) {
+    FakeConsole f;
+    Console& c = f.console;
+    c.requests.break_requested = true;
+    k.script(f.keys);
+    f.keys.type("bc");
+    run_to_end(c, [&] { line_check(c, {}); });
+    ASSERT_FALSE(c.key_queue.empty()) << k.name;
+    EXPECT_EQ(key_text(c.key_queue.front()), k.ended_by) << k.name;
+    EXPECT_EQ(c.key_queue.size(), 1u) << k.name;
+    EXPECT_EQ(row_trimmed(f.display.last, 2), "Hit any key to return to system") << k.name;
+  }
+}
+
 TEST(RunToEnd, ErrorReportStartsOnANewRowAndLeavesAnEmptyRowBeforeTheKeyWait) {
   FakeConsole f;
   Console& c = f.console;

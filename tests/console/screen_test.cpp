@@ -49,6 +49,16 @@ TEST(PendingWrap, EightyCharactersLeaveTheCursorInColumn81OfTheSameRow) {
   EXPECT_EQ(s.column, 2);
 }
 
+TEST(CursorRow, IsTheRowOfTheNextPrintedCharacter) {
+  struct Case {
+    int row, column, cursor_row;
+  } cases[] = {
+      {3, 5, 3}, {3, 80, 3}, {1, 81, 2}, {23, 81, 24}, {24, 81, 24}, {25, 80, 25}, {25, 81, 24},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cursor_row(at(c.row, c.column)), c.cursor_row) << c.row << "," << c.column;
+}
+
 TEST(PendingWrap, OnTheBottomRowTheNextCharacterScrollsTheTextWindow) {
   ScreenState s = at(1, 1);
   print_text(s, "top");
@@ -195,14 +205,20 @@ TEST(Colours, AttributeFollowsTheColoursAndOutOfRangeValuesRaiseError5) {
 }
 
 TEST(ClearScreen, BlanksEveryRowInTheCurrentColoursAndHomesTheCursor) {
-  for (auto [f, b, attr] : {std::tuple{0, 7, 0x70}, {7, 0, 0x07}}) {
-    ScreenState s = at(9, 40);
-    print_text(s, "text");
-    set_color(s, f, b);
-    clear_screen(s);
-    EXPECT_EQ(s.row, 1);
-    EXPECT_EQ(s.column, 1);
-    for (const Cell& cell : s.cells) EXPECT_EQ(cell, (Cell{' ', std::uint8_t(attr)}));
+  using Clear = void (*)(ScreenState&);
+  // Code 12 printed clears the screen as clear_screen does.
+  for (Clear clear : {Clear{clear_screen}, Clear{[](ScreenState& s) { print_char(s, 12); }}}) {
+    for (auto [f, b, attr] : {std::tuple{0, 7, 0x70}, {7, 0, 0x07}}) {
+      ScreenState s = at(9, 40);
+      print_text(s, "text");
+      s.row = 25;
+      print_text(s, "row 25");
+      set_color(s, f, b);
+      clear(s);
+      EXPECT_EQ(s.row, 1);
+      EXPECT_EQ(s.column, 1);
+      for (const Cell& cell : s.cells) EXPECT_EQ(cell, (Cell{' ', std::uint8_t(attr)}));
+    }
   }
 }
 

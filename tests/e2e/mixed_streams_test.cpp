@@ -59,5 +59,25 @@ TEST(MixedStreams, KeysFromTheTerminalWriteTheTranscriptToAPipe) {
   EXPECT_TRUE(term.termios_restored());
 }
 
+// The bell of a refused key belongs to the console: with the output to a
+// pipe it sounds on the terminal the keys come from, and the pipe gets no
+// bell byte.
+TEST(MixedStreams, WithTheOutputToAPipeTheBellSoundsOnTheKeyboardsTerminal) {
+  PtyTerminal term({.stdout_pipe = true});
+  auto output_has = [&](std::string_view text) {
+    return [&term, text] { return term.piped_output().find(text) != std::string::npos; };
+  };
+  ASSERT_TRUE(term.wait_until(output_has("Quit"))) << escaped(term.piped_output());
+  term.send("l");
+  ASSERT_TRUE(term.wait_until(output_has("LAT  (DD.MM)? "))) << escaped(term.piped_output());
+  term.send("\x1b[A");  // Up: refused with the bell
+  ASSERT_TRUE(term.wait_until([&] { return term.bells() > 0; })) << escaped(term.raw());
+  term.send("\x1b\x03");
+  ASSERT_EQ(term.wait_for_exit(), 0);
+  EXPECT_EQ(term.bells(), 1);
+  EXPECT_EQ(escaped(term.raw()), "^G");  // the bell, and nothing drawn
+  EXPECT_EQ(term.piped_output().find('\a'), std::string::npos) << escaped(term.piped_output());
+}
+
 }  // namespace
 }  // namespace talvoran::e2e

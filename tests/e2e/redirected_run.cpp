@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +59,7 @@ RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup) {
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     setsid();  // no controlling terminal
-    dup2(in[0], 0);
+    dup2(setup.input_fd >= 0 ? setup.input_fd : in[0], 0);
     if (setup.output_file) {
       int file = open(setup.output_file, O_WRONLY);
       if (file < 0) _exit(126);
@@ -145,6 +146,39 @@ RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup) {
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   run.input_taken = sent == input.size();
   return run;
+}
+
+pid_t start_program(int input_fd, int output_fd) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setsid();
+  dup2(input_fd, 0);
+  dup2(output_fd, 1);
+  int null = open("/dev/null", O_WRONLY);
+  dup2(null, 2);
+  close_range(3, UINT_MAX, 0);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int s : {SIGINT, SIGPIPE, SIGTERM}) signal(s, SIG_DFL);
+  char name[] = "talvoran";
+  char* argv[] = {name, nullptr};
+  char* envp[] = {nullptr};
+  execve(TALVORAN_BINARY, argv, envp);
+  _exit(127);
+}
+
+int file_holding(const std::string& bytes) {
+  char name[] = "/tmp/talvoran-input-XXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0) return -1;
+  unlink(name);
+  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    close(fd);
+    return -1;
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
 }
 
 std::string read_file(const std::string& path) {

@@ -8,6 +8,8 @@
 //   transcript_diff(expected, run.output);  // empty when equal
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -28,9 +30,21 @@ struct StreamSetup {
   bool close_errors = false;
   const char* output_file = nullptr;  // standard output opened on this file (/dev/full)
   std::size_t output_limit = 0;       // the reader of the output goes away after this many bytes
+  // Standard input this open descriptor instead of a pipe of the input bytes;
+  // shared with the caller, so its offset shows how far the program read.
+  int input_fd = -1;
 };
 
 RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup = {});
+
+// Starts the program with these descriptors as its standard input and
+// output, standard error on /dev/null, no terminal, signals at their
+// defaults and an empty environment; the caller waits for it.
+pid_t start_program(int input_fd, int output_fd);
+
+// A temporary file (already unlinked) holding `bytes`, its offset at 0; -1
+// when it cannot be made.
+int file_holding(const std::string& bytes);
 
 std::string read_file(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -186,11 +187,22 @@ TEST(DdmmAngles, ToDegrees) {
   for (const auto& c : cases) {
     EXPECT_EQ(ddmm_to_degrees(single(c.given)).single(), c.result) << c.given;
   }
+  // 33.52 south is 33 + 52/60 = 33.8666... degrees, negated. The single 33.52
+  // is 8787067 / 2^18 (33.520000457763671875) and 0.6 is 10066330 / 2^24, so
+  // the extended result is 33.866667395167851...: its nearest single,
+  // 8877944 / 2^18, is one unit in the last place above the single nearest to
+  // 33 + 52/60 (8877943 / 2^18).
   Number a = single(-33.52f), s;
   Number degrees = ddmm_to_degrees(a, s);
   EXPECT_EQ(a.single(), 33.52f);
   EXPECT_EQ(s.single(), -1);
-  EXPECT_EQ(degrees, Number{-33 - (single(33.52f) - 33) / kSixTenths});
+  EXPECT_EQ(degrees.single(), std::ldexp(-8877944.0f, -18));
+  EXPECT_NEAR(degrees.single(), -(33 + 52 / 60.0), std::ldexp(1.0, -18));
+  // 0.20 is 20 minutes, 1/3 degree. The single 0.2 is 13421773 / 2^26, so the
+  // quotient by the single 0.6 is 13421773 / 40265320 = 0.33333332505...,
+  // whose nearest single is 11184810 / 2^25: below 11184811 / 2^25, the
+  // single nearest to 1/3, which dividing by the exact 0.6 would give.
+  EXPECT_EQ(ddmm_to_degrees(single(0.2f)).single(), std::ldexp(11184810.0f, -25));
 }
 
 TEST(DdmmAngles, FromDegreesTruncatesMinutes) {

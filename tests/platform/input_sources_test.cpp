@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -100,8 +101,36 @@ TEST(StreamInput, ReadsOnlyAsTheConsoleWantsKeys) {
   keys.read(events, 0, false);
   EXPECT_TRUE(events.empty());
   keys.read(events, 1000, true);
-  EXPECT_EQ(events.size(), StreamInput::kChunk);
-  EXPECT_EQ(input.rest().size(), many.size() - StreamInput::kChunk);
+  EXPECT_EQ(events.size(), StreamInput::kPipeChunk);
+  EXPECT_EQ(input.rest().size(), many.size() - StreamInput::kPipeChunk);
+}
+
+// A regular file is read in one large chunk and what the run did not use is
+// given back: the offset stands right after the last key used.
+TEST(StreamInput, AFileIsReadAheadAndTheUnusedRestGivenBack) {
+  FakeSignals signals;
+  char name[] = "/tmp/talvoran-input-XXXXXX";
+  int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::unlink(name);
+  std::string bytes = "skip" + std::string(300, 'x');
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::lseek(fd, 4, SEEK_SET);
+  {
+    StreamInput keys(fd, signals);
+    std::vector<InputEvent> events;
+    keys.read(events, 0, false);
+    EXPECT_TRUE(events.empty());
+    keys.read(events, 0, true);
+    EXPECT_EQ(events.size(), 300u);
+    EXPECT_EQ(keys.offset_after(7), 11);
+    keys.give_back_unused(7);
+  }
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 11);
+  ::close(fd);
+
+  InputPipe pipe;
+  EXPECT_EQ(StreamInput(pipe.fd(), signals).offset_after(7), -1);
 }
 
 TEST(StreamInput, ASigintIsTheBreakEvenWithoutWantingKeys) {

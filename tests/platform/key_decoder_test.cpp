@@ -13,10 +13,10 @@ using namespace std::string_literals;
 }  // namespace
 
 void PrintTo(const InputEvent& e, std::ostream* os) {
-  static const char* const kKinds[] = {"key", "break", "pause", "end"};
+  static const char* const kKinds[] = {"key", "break", "pause", "end", "toggle"};
   static const char* const kKeyKinds[] = {"char", "special", "unlisted"};
   *os << kKinds[static_cast<int>(e.kind)];
-  if (e.kind == InputEvent::Kind::key)
+  if (e.kind == InputEvent::Kind::key || e.kind == InputEvent::Kind::toggle_key)
     *os << " " << kKeyKinds[static_cast<int>(e.key.kind)] << " " << int{e.key.code};
 }
 
@@ -29,6 +29,9 @@ InputEvent S(int code) {
   return {InputEvent::Kind::key, {Key::Kind::special, static_cast<std::uint8_t>(code)}};
 }
 const InputEvent U{InputEvent::Kind::key, Key{}};
+// Ins: the key 82 (or a key without a code, with Ctrl or Alt), as a toggle key.
+const InputEvent kIns{InputEvent::Kind::toggle_key, {Key::Kind::special, 82}};
+const InputEvent kInsUnlisted{InputEvent::Kind::toggle_key, Key{}};
 const InputEvent kBreak{InputEvent::Kind::break_key, {}};
 const InputEvent kPause{InputEvent::Kind::pause_key, {}};
 
@@ -82,7 +85,10 @@ TEST(KeyDecoder, XtermCursorAndEditingKeys) {
   check({
       {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {S(72), S(80), S(77), S(75)}},
       {"Home End", "\x1b[H\x1b[F", {S(71), S(79)}},
-      {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {S(82), S(83), S(73), S(81)}},
+      {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {kIns, S(83), S(73), S(81)}},
+      {"Ins with modifiers is still the toggle key",
+       "\x1b[2;2~\x1b[2;5~\x1b[2;3~\x1b\x1b[2~\x1b[2;17~",
+       {kIns, kInsUnlisted, kInsUnlisted, kInsUnlisted, kInsUnlisted}},
       {"Ctrl+Left Ctrl+Right", "\x1b[1;5D\x1b[1;5C", {S(115), S(116)}},
       {"Ctrl+Home Ctrl+End", "\x1b[1;5H\x1b[1;5F", {S(119), S(117)}},
       {"Ctrl+PgUp Ctrl+PgDn", "\x1b[5;5~\x1b[6;5~", {S(132), S(118)}},
@@ -123,7 +129,7 @@ TEST(KeyDecoder, LinuxConsoleAndRxvtAliases) {
       {"rxvt Ctrl arrows", "\x1bOd\x1bOc\x1bOa", {S(115), S(116), U}},
       {"rxvt $ ^ @ suffixes",
        "\x1b[23$\x1b[11^\x1b[7^\x1b[2$\x1b[11@",
-       {S(135), S(94), S(119), S(82), U}},
+       {S(135), S(94), S(119), kIns, U}},
       {"rxvt Esc before a sequence adds Alt", "\x1b\x1b[11~\x1b\x1b[A", {S(104), U}},
       {"keypad in application mode", "\x1bOp\x1bOy\x1bOk\x1bOM", {C('0'), C('9'), C('+'), C(13)}},
   });
@@ -149,7 +155,11 @@ TEST(KeyDecoder, KeysReportedWithModifiers) {
   check({
       {"Ctrl+Pause is Ctrl+Break", "\x1b[57362;5u", {kBreak}},
       {"Pause and Ctrl+NumLock pause", "\x1b[57362u\x1b[57360;5u", {kPause, kPause}},
-      {"NumLock alone is a toggle key", "\x1b[57360u", {}},
+      {"the lock keys are never keys: Caps, Scroll and Num Lock",
+       "\x1b[57358u\x1b[57359u\x1b[57360u\x1b[57358;2u\x1b[57359;3u",
+       {}},
+      {"nor are Shift, Ctrl and Alt alone", "\x1b[57441;2u\x1b[57442;5u\x1b[57443;3u", {}},
+      {"the keypad's Ins is the toggle key", "\x1b[57425u", {kIns}},
       {"Ctrl+PrtSc", "\x1b[57361;5u", {S(114)}},
       {"Ctrl+C reported with a modifier", "\x1b[99;5u", {C(3)}},
       {"Ctrl+Alt+C reported with modifiers", "\x1b[99;7u", {kBreak}},

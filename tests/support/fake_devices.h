@@ -89,12 +89,14 @@ class StringSink : public ByteSink {
 
 class FakePrinter : public Printer {
  public:
-  Status write(std::uint8_t byte) override {
-    if (status == Status::ok) text.push_back(static_cast<char>(byte));
+  Status write(std::string_view bytes) override {
+    ++writes;
+    if (status == Status::ok) text.append(bytes);
     return status;
   }
   std::string text;
   Status status = Status::ok;
+  int writes = 0;
 };
 
 // A console over fakes, standard input and output both the console unless

@@ -1,0 +1,76 @@
+// The quick way to the single of a typed decimal number: N * 10^n worked out
+// with one 64 x 64-bit product against a table of truncated powers of ten.
+// The result is given only when it is beyond doubt that the extended-precision
+// steps (scale, round to double, round to single) end on the same single: the
+// value must lie well clear of every half-way point between two singles, and
+// be a normal single. Otherwise the caller takes the extended steps.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <optional>
+
+namespace talvoran {
+
+// The least and greatest n the table covers: those that reading a number
+// can ask for.
+inline constexpr int kFastPathLeastPower = -346;
+inline constexpr int kFastPathGreatestPower = 314;
+
+// 10^n ~ significand * 2^exponent, the significand the top 64 bits of the
+// exact value, truncated: the power lies in [significand, significand + 1)
+// units of 2^exponent.
+struct TruncatedPower {
+  std::uint64_t significand;
+  int exponent;
+};
+extern const std::array<TruncatedPower, kFastPathGreatestPower - kFastPathLeastPower + 1>
+    kTruncatedPowersOfTen;
+
+// The magnitude N * 10^n, N from 1 to 10^18 - 1, as a single; nothing when
+// the extended steps must decide. Inline: it is the whole of the usual
+// reading of a number.
+inline std::optional<float> decimal_to_single_fast(std::uint64_t mantissa, int n) {
+  using Wide = unsigned __int128;
+  constexpr unsigned kSpan = kFastPathGreatestPower - kFastPathLeastPower;
+  // How close to a half-way point between two singles the value may come, in
+  // units of the last of its 64 bits. Within it the extended steps could
+  // round differently: their product is off by at most about 6 units, the
+  // rounding to double moves it by up to 2^10 units, and the product here is
+  // short by less than 4 units.
+  constexpr std::uint64_t kMargin = std::uint64_t{1} << 12;
+  constexpr int kBelowSingle = 64 - 24;  // the bits below a single's significand
+  constexpr std::uint64_t kBelowMask = (std::uint64_t{1} << kBelowSingle) - 1;
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << (kBelowSingle - 1);
+
+  unsigned index = static_cast<unsigned>(n - kFastPathLeastPower);
+  if (mantissa == 0 || index > kSpan) return std::nullopt;
+  const TruncatedPower& power = kTruncatedPowersOfTen[index];
+  int shift = std::countl_zero(mantissa);
+  Wide product = Wide{mantissa << shift} * power.significand;
+  auto high = static_cast<std::uint64_t>(product >> 64);
+  // The value is high * 2^exponent, high with its top bit set.
+  int exponent = power.exponent + 64 - shift;
+  // Both factors have their top bit set, so the product needs at most one
+  // step left; taken without a branch, which would be a toss-up.
+  unsigned step = static_cast<unsigned>(high >> 63) ^ 1;
+  high = high << step | (static_cast<std::uint64_t>(product) >> 63 & step);
+  exponent -= static_cast<int>(step);
+  std::uint64_t below = high & kBelowMask;
+  if (below - (kHalf - kMargin) <= 2 * kMargin) return std::nullopt;
+
+  // The 24-bit significand rounded to nearest (no tie is left): 2^23 to 2^24.
+  std::uint64_t significand = (high >> kBelowSingle) + (below > kHalf ? 1 : 0);
+  int biased = exponent + kBelowSingle + 23 + 127;
+  // Subnormal singles and the top binade, where Overflow may be due, are
+  // left to the extended steps.
+  if (static_cast<unsigned>(biased - 1) > 252) return std::nullopt;
+  // The significand's leading bit adds one to the exponent field; a carry to
+  // 2^24 adds one more, which is the rounding up into the next binade.
+  auto bits =
+      (static_cast<std::uint32_t>(biased - 1) << 23) + static_cast<std::uint32_t>(significand);
+  return std::bit_cast<float>(bits);
+}
+
+}  // namespace talvoran
