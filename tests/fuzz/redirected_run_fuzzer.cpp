@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int s = 1; s < NSIG; ++s) ::sigaction(s, &fuzzer[s], nullptr);
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
     Console console(session.devices(), session.input_is_console(), session.output_is_console());
+    session.follow_keys_used(console.keys_taken);
     ProgramState state;
     status = run_to_end(console, [&] { run_program(console, state); });
     session.restore();
