@@ -62,5 +62,27 @@ test-sanitize: packages
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer harnesses of tests/fuzz/, built with clang in build-fuzz/,
+# each run for FUZZ_SECONDS from the seeds in tests/fuzz/corpus/<name>/.
+# What they find is kept in build-fuzz/corpus/ and build-fuzz/artifacts/.
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZERS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzzer.cpp)))
+.PHONY: fuzz
+fuzz: packages
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ \
+	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_FUZZ=ON \
+	    -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+	@for f in $(FUZZERS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/artifacts; \
+	  $(FUZZ_BUILD)/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$f- \
+	    $(FUZZ_BUILD)/corpus/$$f tests/fuzz/corpus/$$f > $(FUZZ_BUILD)/$$f.log 2>&1; \
+	  status=$$?; \
+	  echo "$$f: $$(grep -E '^Done' $(FUZZ_BUILD)/$$f.log)"; \
+	  [ $$status -eq 0 ] || { tail -n 40 $(FUZZ_BUILD)/$$f.log; exit 1; }; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

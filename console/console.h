@@ -55,6 +55,7 @@ struct Console {
   std::atomic<std::uint64_t> keys_taken{0};
   std::vector<InputEvent> arrived;  // the events of one look at the key source
   int output_column = 1;            // the fit rule's column on a redirected output
+  std::uint32_t looks_unshown = 0;  // looks at the keyboard since the output was last shown
   bool echo_held = false;           // a prompted input's line is being edited
   ErrorLocation step{};             // the program step now running, for error reports
 };

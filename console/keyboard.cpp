@@ -18,9 +18,17 @@ Key take_key(Console& c) {
   return key;
 }
 
+// What was printed is written out, or drawn on the terminal.
+void show_output(Console& c) {
+  if (!c.output_is_console) c.devices.output.flush();
+  c.devices.display.update(c.screen);  // with output redirected, only the bell
+  c.looks_unshown = 0;
+}
+
 }  // namespace
 
 void take_in_events(Console& c, int timeout_ms) {
+  if (++c.looks_unshown >= kLooksBetweenShows) show_output(c);
   // A redirected input is read only as its keys are used, so a break can
   // still discard what it has not read.
   bool want_keys = c.input_is_console || c.key_queue.empty();
@@ -29,8 +37,7 @@ void take_in_events(Console& c, int timeout_ms) {
   c.devices.keys.read(events, 0, want_keys);
   if (events.empty() && timeout_ms > 0 && !c.input_ended) {
     // Nothing has come: what was printed is shown before the wait.
-    if (!c.output_is_console) c.devices.output.flush();
-    c.devices.display.update(c.screen);  // with output redirected, only the bell
+    show_output(c);
     c.devices.keys.read(events, timeout_ms, want_keys);
   }
   for (const InputEvent& e : events) capture(c, e);

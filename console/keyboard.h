@@ -3,6 +3,7 @@
 // has, through the control-key capture.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "console/console.h"
@@ -17,8 +18,13 @@ struct EndOfInput {};
 // gets control back; a key arriving ends the wait at once.
 inline constexpr int kIdleWaitMs = 10;
 
+// A run whose input never keeps it waiting (< /dev/zero) still shows what
+// it has printed, once in this many looks at the keyboard.
+inline constexpr std::uint32_t kLooksBetweenShows = 65536;
+
 // Takes in the events the key source has, waiting at most timeout_ms when
-// there are none. Before any wait the display is brought up to date.
+// there are none. Before any wait, and every kLooksBetweenShows looks, the
+// display is brought up to date (and a redirected output flushed).
 void take_in_events(Console& c, int timeout_ms);
 
 // take_in_events, skipped where it can have nothing to bring: a look that

@@ -341,6 +341,8 @@ class Editing {
 
 }  // namespace
 
+bool key_table_types(std::uint8_t code) { return character_action(code) == Action::type; }
+
 void apply_right_edge_rule(Console& c, const LineEditor& ed) {
   // Printing moves the screen cursor only when the output is the console.
   if (!c.output_is_console || c.screen.column != kPendingWrapColumn) return;

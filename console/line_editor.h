@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ struct LineEditor {
   std::string pending;     // typed bytes not yet put into the text
   std::size_t shown = 0;   // index of the cell the screen cursor stands on
 };
+
+// Whether the key table types a character key of this code into the line
+// (every code from 32 up but 253, and the control codes of Ctrl+A, D, O,
+// P, Q, S and V to Z).
+bool key_table_types(std::uint8_t code);
 
 // Reads and returns one line; ends the run on the break, and raises error 62
 // when a redirected input ends inside the line.

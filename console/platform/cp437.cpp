@@ -1,9 +1,5 @@
 #include "console/platform/cp437.h"
 
-#include <langinfo.h>
-#include <locale.h>
-#include <strings.h>
-
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -146,16 +142,6 @@ std::optional<std::uint8_t> cp437_code(char32_t code_point) {
       std::lower_bound(t.reverse.begin(), end, std::pair<char32_t, std::uint8_t>{code_point, 0});
   if (at == end || at->first != code_point) return std::nullopt;
   return at->second;
-}
-
-bool environment_is_utf8() {
-  locale_t env = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (env == static_cast<locale_t>(nullptr)) return false;
-  const char* codeset = nl_langinfo_l(CODESET, env);
-  bool utf8 =
-      codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
-  freelocale(env);
-  return utf8;
 }
 
 }  // namespace talvoran

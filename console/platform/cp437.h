@@ -22,8 +22,4 @@ std::string_view cp437_glyph(std::uint8_t code, bool utf8);
 // beta for the sharp s, micro sign for mu, ...) give the same code.
 std::optional<std::uint8_t> cp437_code(char32_t code_point);
 
-// Whether the locale of the environment (LC_ALL, LC_CTYPE, LANG) uses UTF-8.
-// The program's own locale is left as it is.
-bool environment_is_utf8();
-
 }  // namespace talvoran

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/line_editor.h"
 #include "console/platform/cp437.h"
 
 namespace talvoran {
@@ -156,10 +157,18 @@ Utf8 decode_utf8(std::string_view b, std::size_t p, std::size_t& length, char32_
   return Utf8::complete;
 }
 
+// A character is never a control key: the symbol of a code below 32 (a
+// pasted heart is code 3, the break) is typed only where the line editor
+// types that code, and dropped elsewhere like a character without a code.
+std::optional<InputEvent> typed_code(std::uint8_t code) {
+  if (code < 32 && !key_table_types(code)) return std::nullopt;
+  return key_event(character_key(code));
+}
+
 std::optional<InputEvent> typed_character(char32_t cp) {
   auto code = cp437_code(cp);
   if (!code) return std::nullopt;  // a character the set has no code for
-  return key_event(character_key(*code));
+  return typed_code(*code);
 }
 
 // Keys that the kitty keyboard protocol reports in the private use area.
@@ -426,7 +435,7 @@ Step parse_ss3(std::string_view b, bool final) {
 }
 
 // Esc at b[0].
-Step decode_escape(std::string_view b, bool final) {
+Step decode_escape(std::string_view b, bool final, const Charset& charset) {
   if (b.size() == 1) return final ? done(1, named(NamedKey::escape, 0)) : incomplete();
   auto second = static_cast<std::uint8_t>(b[1]);
   if (second == '[' || second == 'O') {
@@ -438,7 +447,7 @@ Step decode_escape(std::string_view b, bool final) {
     // Esc in front of a sequence adds Alt (rxvt); otherwise it was Esc itself.
     if (b.size() == 2) return final ? done(1, named(NamedKey::escape, 0)) : incomplete();
     if (b[2] == '[' || b[2] == 'O') {
-      Step inner = decode_escape(b.substr(1), false);
+      Step inner = decode_escape(b.substr(1), false, charset);
       if (!inner.complete) return final ? done(1, named(NamedKey::escape, 0)) : incomplete();
       if (inner.key) return done_named(inner.length + 1, *inner.key, inner.mods | modifier::alt);
       Step s = done(inner.length + 1, inner.event ? std::optional(unlisted()) : std::nullopt);
@@ -449,6 +458,7 @@ Step decode_escape(std::string_view b, bool final) {
   }
   if (second < 0x20 || second == 0x7F) return done(2, alt_control(second));
   if (second < 0x80) return done(2, key_event(alt_character_key(second)));
+  if (charset.is_eight_bit()) return done(2, unlisted());
   std::size_t length;
   char32_t cp;
   switch (decode_utf8(b, 1, length, cp)) {
@@ -462,10 +472,14 @@ Step decode_escape(std::string_view b, bool final) {
   return done(1 + length, unlisted());  // Alt with a character the PC keyboard has no code for
 }
 
-Step decode_one(std::string_view b, bool final) {
+Step decode_one(std::string_view b, bool final, const Charset& charset) {
   auto first = static_cast<std::uint8_t>(b[0]);
-  if (first == kEsc) return decode_escape(b, final);
+  if (first == kEsc) return decode_escape(b, final, charset);
   if (first < 0x80) return done(1, plain_byte(first));
+  if (charset.is_eight_bit()) {
+    auto code = charset.code_of_byte(first);
+    return done(1, code ? typed_code(*code) : std::nullopt);
+  }
   std::size_t length;
   char32_t cp;
   switch (decode_utf8(b, 0, length, cp)) {
@@ -507,7 +521,7 @@ void KeyDecoder::decode(bool final) {
       used += drop_overlong(rest.substr(used));
       continue;
     }
-    Step s = decode_one(rest.substr(used), final);
+    Step s = decode_one(rest.substr(used), final, charset_);
     if (!s.complete) break;
     if (s.event) ready_.push_back(*s.event);
     used += s.length;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/key_source.h"
+#include "console/platform/charset.h"
 
 namespace talvoran {
 
@@ -29,6 +30,10 @@ class KeyDecoder {
   // bytes are dropped up to its final byte.
   enum class Overlong : unsigned char { none, csi_parameters, csi_intermediates, ss3_parameters };
 
+  // Bytes from 128 up are read as UTF-8, or as the characters of an 8-bit
+  // code set.
+  explicit KeyDecoder(const Charset& charset = Charset::utf8()) : charset_(charset) {}
+
   void feed(std::string_view bytes);
   Result next(InputEvent& event);
   void timeout();
@@ -38,6 +43,7 @@ class KeyDecoder {
   void decode(bool final);
   std::size_t drop_overlong(std::string_view bytes);
 
+  Charset charset_;
   std::string held_;  // bytes not yet decoded: the start of a sequence
   std::deque<InputEvent> ready_;
   Overlong overlong_ = Overlong::none;

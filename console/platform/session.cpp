@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "console/platform/cp437.h"
 #include "console/platform/fd_io.h"
 #include "console/platform/null_display.h"
 #include "console/platform/output_failure.h"
@@ -93,9 +92,11 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
     });
   }
 
+  Charset charset =
+      input_console_ || output_console_ ? Charset::of_environment() : Charset::ascii();
   if (output_console_) {
     auto terminal = std::make_unique<TerminalDisplay>(
-        caps, environment_is_utf8(),
+        caps, charset,
         [fd = output_fd_](std::string_view bytes) {
           if (!write_all(fd, bytes)) end_on_output_failure(errno);
         },
@@ -112,7 +113,7 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
   }
 
   if (input_console_) {
-    keys_ = std::make_unique<TerminalInput>(input_fd_, signals_);
+    keys_ = std::make_unique<TerminalInput>(input_fd_, signals_, kEscapeTimeoutMs, charset);
   } else {
     auto stream = std::make_unique<StreamInput>(input_fd_, signals_);
     stream_ = stream.get();

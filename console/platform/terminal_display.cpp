@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "console/platform/cp437.h"
-
 namespace talvoran {
 namespace {
 
@@ -38,9 +36,12 @@ std::string hand_back_bytes(const TerminalCapabilities& caps) {
   return out;
 }
 
-TerminalDisplay::TerminalDisplay(TerminalCapabilities caps, bool utf8, Writer write,
+TerminalDisplay::TerminalDisplay(TerminalCapabilities caps, const Charset& charset, Writer write,
                                  SizeSource size)
-    : caps_(std::move(caps)), utf8_(utf8), write_(std::move(write)), size_source_(std::move(size)) {
+    : caps_(std::move(caps)),
+      charset_(charset),
+      write_(std::move(write)),
+      size_source_(std::move(size)) {
   bool colour =
       caps_.colours >= 8 && caps_.has(TermString::foreground) && caps_.has(TermString::background);
   if (!colour) {
@@ -176,7 +177,7 @@ void TerminalDisplay::put_cell(int row, int column, Cell cell) {
   if (skip_last_cell_ && row == size_.rows && column == size_.columns) return;
   move_to(row, column);
   set_pen(cell.attribute);
-  out_ += cp437_glyph(cell.code, utf8_);
+  out_ += charset_.glyph(cell.code);
   if (column < size_.columns) {
     cursor_column_ = column + 1;
   } else {
@@ -198,7 +199,7 @@ void TerminalDisplay::move_to(int row, int column) {
       for (int c = cursor_column_; c < column && same_pen; ++c) {
         const ShownCell& cell = shown(row, c);
         same_pen = cell.known && pen_ && cell.cell.attribute == *pen_;
-        if (same_pen) rewrite += cp437_glyph(cell.cell.code, utf8_);
+        if (same_pen) rewrite += charset_.glyph(cell.cell.code);
       }
       std::string right = caps_.format(TermString::move_right, column - cursor_column_);
       if (same_pen && (right.empty() || rewrite.size() <= right.size())) {

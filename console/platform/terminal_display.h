@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "console/display.h"
+#include "console/platform/charset.h"
 #include "console/platform/terminal_capabilities.h"
 #include "console/screen.h"
 
@@ -29,7 +30,7 @@ class TerminalDisplay : public Display {
   using Writer = std::function<void(std::string_view)>;
   using SizeSource = std::function<TerminalSize()>;
 
-  TerminalDisplay(TerminalCapabilities caps, bool utf8, Writer write, SizeSource size);
+  TerminalDisplay(TerminalCapabilities caps, const Charset& charset, Writer write, SizeSource size);
 
   void update(const ScreenState& screen) override;
   void finish(const ScreenState& screen) override;
@@ -61,7 +62,7 @@ class TerminalDisplay : public Display {
   ShownCell& shown(int row, int column) { return shown_[(row - 1) * kScreenWidth + column - 1]; }
 
   TerminalCapabilities caps_;
-  bool utf8_;
+  Charset charset_;
   Writer write_;
   SizeSource size_source_;
   std::function<bool()> repaint_check_;

@@ -17,8 +17,9 @@ inline constexpr int kEscapeTimeoutMs = 40;
 
 class TerminalInput : public KeySource {
  public:
-  TerminalInput(int fd, SignalEvents& signals, int escape_timeout_ms = kEscapeTimeoutMs)
-      : fd_(fd), signals_(signals), escape_timeout_(escape_timeout_ms) {}
+  TerminalInput(int fd, SignalEvents& signals, int escape_timeout_ms = kEscapeTimeoutMs,
+                const Charset& charset = Charset::utf8())
+      : fd_(fd), signals_(signals), escape_timeout_(escape_timeout_ms), decoder_(charset) {}
   void read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) override;
 
  private:

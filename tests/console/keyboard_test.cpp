@@ -108,6 +108,24 @@ TEST(PollKey, BringsTheDisplayOrTheOutputUpToDateBeforeWaiting) {
   EXPECT_EQ(redirected.output.flushes, 1);
 }
 
+// Keys that come without a wait, look after look: what was printed is still
+// shown (drawn, or written to a redirected output) now and then.
+TEST(PollKey, AnInputThatNeverWaitsStillLetsTheOutputOut) {
+  for (bool output_console : {true, false}) {
+    FakeConsole f(false, output_console);
+    print_text(f.console, "menu");
+    f.keys.type(std::string(kLooksBetweenShows, 'x'));
+    for (std::uint32_t k = 0; k < kLooksBetweenShows; ++k) poll_key(f.console);
+    if (output_console) {
+      EXPECT_EQ(f.display.updates, 1);
+      EXPECT_EQ(f.display.last.at(1, 1).code, 'm');
+    } else {
+      EXPECT_EQ(f.output.flushes, 1);
+    }
+    EXPECT_EQ(f.keys.waits, 0);
+  }
+}
+
 TEST(PollKey, EndOfARedirectedInputEndsTheRunSilently) {
   FakeConsole f(false, true);
   f.keys.type("a");

@@ -43,6 +43,7 @@ void fail(const char* what) {
 
   std::vector<std::string> env{"TERM=" + options.term};
   if (!options.locale.empty()) env.push_back("LC_ALL=" + options.locale);
+  if (!options.locale_path.empty()) env.push_back("LOCPATH=" + options.locale_path);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -36,6 +36,7 @@ struct PtyOptions {
   int columns = 80;
   std::string term = "xterm-256color";
   std::string locale = "C.UTF-8";      // LC_ALL; empty: not set
+  std::string locale_path{};           // LOCPATH, where that locale is found; empty: not set
   bool stdin_pipe = false;             // standard input is a pipe fed by send()
   bool stdout_pipe = false;            // standard output is a pipe, read into piped_output()
   std::vector<int> ignored_signals{};  // ignored when the program starts, as nohup does

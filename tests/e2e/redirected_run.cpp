@@ -108,6 +108,8 @@ RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup) {
       ssize_t n = read(fd, buffer, sizeof buffer);
       if (n > 0) {
         (k == 0 ? run.output : run.errors).append(buffer, static_cast<std::size_t>(n));
+        if (k == 0 && setup.stop_at_output > 0 && run.output.size() >= setup.stop_at_output)
+          kill(pid, SIGKILL);
       }
       bool gone = k == 0 && setup.output_limit > 0 && run.output.size() >= setup.output_limit;
       if (gone || n == 0 || (n < 0 && errno != EAGAIN)) {

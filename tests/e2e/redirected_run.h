@@ -30,6 +30,7 @@ struct StreamSetup {
   bool close_errors = false;
   const char* output_file = nullptr;  // standard output opened on this file (/dev/full)
   std::size_t output_limit = 0;       // the reader of the output goes away after this many bytes
+  std::size_t stop_at_output = 0;     // the program is killed once this many bytes have come
   // Standard input this open descriptor instead of a pipe of the input bytes;
   // shared with the caller, so its offset shows how far the program read.
   int input_fd = -1;

@@ -1,8 +1,10 @@
 // Standard streams the parent left closed, and an output that refuses what
 // is written to it. The program never reads or writes its own pipes in
 // their place, and a failed output ends the run instead of going unnoticed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -56,6 +58,18 @@ TEST(FailedOutput, AReaderThatGoesAwayEndsTheRunAsSigpipeDoes) {
   EXPECT_EQ(run.signal, SIGPIPE);
   EXPECT_EQ(run.errors, "");
   EXPECT_FALSE(run.input_taken);
+}
+
+// An input that never keeps the run waiting: the menu is written all the
+// same, while the run goes on reading.
+TEST(Output, IsNotHeldBackByAnInputThatNeverWaits) {
+  int zeros = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(zeros, 0);
+  std::string menu = menu_transcript();
+  RedirectedRun run = run_redirected("", {.stop_at_output = menu.size(), .input_fd = zeros});
+  close(zeros);
+  EXPECT_EQ(run.output, menu);
+  EXPECT_EQ(run.signal, SIGKILL);  // still running when the menu had come
 }
 
 TEST(FailedOutput, TheTerminalIsHandedBackBeforeTheEnd) {

@@ -86,5 +86,27 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalType{"NoLocale", "xterm-256color", "", "\x01", ""}),
     [](const testing::TestParamInfo<TerminalType>& info) { return info.param.name; });
 
+// An 8-bit locale: typed Latin-1 bytes are the characters they stand for
+// and their echo is in Latin-1 too; the pilcrow is code 20, a control key,
+// and is dropped. (The emulator reads UTF-8, so the bytes are checked.)
+TEST(TerminalTypes, AnEightBitLocaleReadsAndShowsItsCharacters) {
+  PtyTerminal term({.locale = "C.ISO-8859-1", .locale_path = TEST_LOCALE_DIR});
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("g");
+  ASSERT_TRUE(term.wait_for_text(6, 1, "Grid square? ")) << term.screen_dump();
+  std::size_t mark = term.raw().size();
+  term.send("\xe9\xb6\xc4");
+  EXPECT_TRUE(term.wait_until([&] {
+    return term.raw().find("\xe9\xc4", mark) != std::string::npos;
+  })) << escaped(term.raw().substr(mark));
+  term.send("\r");
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("q");
+  ASSERT_EQ(term.wait_for_exit(), 0);
+  std::string echo = term.raw().substr(mark);
+  EXPECT_EQ(echo.find('\xb6'), std::string::npos) << escaped(echo);
+  EXPECT_EQ(echo.find('\xc3'), std::string::npos) << escaped(echo);  // no UTF-8
+}
+
 }  // namespace
 }  // namespace talvoran::e2e

@@ -182,7 +182,20 @@ TEST(KeyDecoder, Utf8ToCodePage437) {
       {"invalid bytes are dropped", "\xff\xc3(", {C('(')}},
       {"an overlong form", "\xc0\xaf", {}},
       {"Alt with a non-ASCII character", "\x1b\xc3\xa9", {U}},
+      {"symbols of codes the line editor types: smiley, diamond, up arrow",
+       "\xe2\x98\xba\xe2\x99\xa6\xe2\x86\x91",
+       {C(1), C(4), C(24)}},
+      {"symbols of control keys are no keys: heart (3), note (13), section (21)",
+       "\xe2\x99\xa5\xe2\x99\xaa\xc2\xa7",
+       {}},
   });
+}
+
+TEST(KeyDecoder, EightBitCodeSet) {
+  KeyDecoder d(Charset::eight_bit("ISO-8859-1"));
+  d.feed("\xe9\xc4\xb6\xa4\x1b\xe9x");
+  // The pilcrow is code 20, a control key; the currency sign has no code.
+  EXPECT_EQ(take(d), (std::vector<InputEvent>{C(130), C(142), U, C('x')}));
 }
 
 TEST(KeyDecoder, UndecodableSequences) {

@@ -118,7 +118,7 @@ class DisplayTest : public ::testing::Test {
     emulator_ = std::make_unique<Emulator>(rows, columns);
     size_ = {rows, columns};
     display_ = std::make_unique<TerminalDisplay>(
-        caps, true,
+        caps, Charset::utf8(),
         [this](std::string_view bytes) {
           written_ += bytes;
           emulator_->feed(bytes);

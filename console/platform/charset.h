@@ -1,0 +1,45 @@
+// How the terminal's characters are encoded, as the locale's code set says:
+// UTF-8; an 8-bit code set (ISO-8859-1, KOI8-R, ...) whose characters are
+// matched with the code page through iconv; or plain ASCII. The display
+// draws codes through it, and the key decoder reads typed bytes through it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace talvoran {
+
+class Charset {
+ public:
+  static Charset utf8();
+  static Charset ascii();
+  // The 8-bit code set of that name (as nl_langinfo(CODESET) gives it);
+  // ascii() when iconv does not know it or it is not an ASCII-based code
+  // set of one byte per character.
+  static Charset eight_bit(const char* codeset);
+  // The code set of the environment's locale (LC_ALL, LC_CTYPE, LANG); the
+  // program's own locale is left as it is.
+  static Charset of_environment();
+
+  bool is_utf8() const { return kind_ == Kind::utf8; }
+  bool is_eight_bit() const { return kind_ == Kind::eight_bit; }
+
+  // The bytes that draw a code: its symbol in UTF-8, the code set's byte for
+  // it, or a printable ASCII stand-in. Never a control byte, never empty.
+  std::string_view glyph(std::uint8_t code) const;
+  // The code of a byte from 128 up typed in an 8-bit code set, when the code
+  // page has its character.
+  std::optional<std::uint8_t> code_of_byte(std::uint8_t byte) const;
+
+ private:
+  enum class Kind : unsigned char { utf8, eight_bit, ascii };
+  explicit Charset(Kind kind) : kind_(kind) {}
+
+  Kind kind_;
+  std::array<char, 256> glyph_bytes_{};         // eight_bit: one byte per code
+  std::array<std::uint8_t, 128> byte_codes_{};  // eight_bit: code of byte 128 + i, 0: none
+};
+
+}  // namespace talvoran
