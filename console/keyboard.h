@@ -32,8 +32,10 @@ void take_in_events(Console& c, int timeout_ms);
 // break, which leaves its flag set. Inline, as it runs before every step.
 inline void pump_input(Console& c, int timeout_ms) {
   if (timeout_ms == 0 && c.quiet_unless && *c.quiet_unless == 0 && !c.input_is_console &&
-      !c.key_queue.empty())
+      !c.key_queue.empty() && c.looks_unshown + 1 < kLooksBetweenShows) {
+    ++c.looks_unshown;
     return;
+  }
   take_in_events(c, timeout_ms);
 }
 
