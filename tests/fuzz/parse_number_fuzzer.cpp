@@ -2,11 +2,14 @@
 // number and nothing but blanks, rejects the line, or raises Overflow or
 // Type mismatch, and nothing else. An accepted value is a finite single,
 // and parse_number reads the text it took the same way without what
-// followed it.
+// followed it. The quick reading and the general one give the same single,
+// end and error.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "console/input_rules.h"
 #include "console/line_editor.h"
@@ -28,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::size_t start = line.find_first_not_of(" \t\n\r");
   if (start == std::string::npos) return 0;
+  auto outcome = [&](auto parse) -> std::pair<std::uint64_t, int> {
+    try {
+      ParsedNumber got = parse(line, start);
+      return {std::uint64_t{std::bit_cast<std::uint32_t>(got.value)} << 32 | got.end, 0};
+    } catch (const RunError& e) {
+      return {0, e.number};
+    }
+  };
+  if (outcome(parse_number) != outcome(parse_number_by_steps)) std::abort();
   try {
     ParsedNumber whole = parse_number(line, start);
     if (whole.end < start || whole.end > line.size() || !std::isfinite(whole.value)) std::abort();
