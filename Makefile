@@ -28,5 +28,11 @@ bench: all
 exhaustive: all
 	./$(BUILD)/format_exhaustive
 
+# The whole suite and the exhaustive check with the software extended type
+# forced, in a build folder of its own.
+.PHONY: test-soft
+test-soft: packages
+	@$(MAKE) BUILD=build-soft CMAKE_FLAGS="$(CMAKE_FLAGS) -DTALVORAN_SOFT_EXTENDED=ON" test exhaustive
+
 clean:
 	rm -rf $(BUILD)
