@@ -94,14 +94,22 @@ ExtendedParts round_and_pack(bool negative, int exponent, UInt128 m) {
   return {negative, static_cast<std::uint16_t>(exponent), significand};
 }
 
-// An operation with a NaN operand gives that NaN, made quiet; with two, the
-// one with the greater significand, the first when they are equal.
+// An operation with a NaN operand gives that NaN, made quiet. Of two, a
+// quiet one goes before a signalling one, then the greater significand,
+// then the positive one.
 ExtendedParts propagate(ExtendedParts a, ExtendedParts b) {
-  a.significand |= kQuietBit;
-  b.significand |= kQuietBit;
-  if (!holds_nan(a)) return b;
-  if (!holds_nan(b)) return a;
-  return b.significand > a.significand ? b : a;
+  if (!holds_nan(a) || !holds_nan(b)) {
+    ExtendedParts nan = holds_nan(a) ? a : b;
+    nan.significand |= kQuietBit;
+    return nan;
+  }
+  bool a_quiet = (a.significand & kQuietBit) != 0, b_quiet = (b.significand & kQuietBit) != 0;
+  bool take_b = a_quiet != b_quiet               ? b_quiet
+                : a.significand != b.significand ? b.significand > a.significand
+                                                 : !b.negative;
+  ExtendedParts winner = take_b ? b : a;
+  winner.significand |= kQuietBit;
+  return winner;
 }
 
 }  // namespace
@@ -123,22 +131,20 @@ BasicSoftExtended<W> BasicSoftExtended<W>::add(BasicSoftExtended x, BasicSoftExt
   if (u.exponent < v.exponent || (u.exponent == v.exponent && u.significand < v.significand)) {
     std::swap(u, v);
   }
-  UInt128 larger{u.significand, 0};
+  const UInt128 larger{u.significand, 0};
   UInt128 smaller = shift_right_sticky({v.significand, 0}, u.exponent - v.exponent);
   if (u.negative == v.negative) {
-    UInt128 sum{larger.high + smaller.high, larger.low + smaller.low};
-    bool carry = sum.high < larger.high;
-    if (sum.low < larger.low) carry = ++sum.high == 0 || carry;
+    // The larger operand has no bits below its significand.
+    UInt128 sum{larger.high + smaller.high, smaller.low};
     int exponent = u.exponent;
-    if (carry) {  // out of the top bit
+    if (sum.high < larger.high) {  // carried out of the top bit
       sum = shift_right_sticky(sum, 1);
       sum.high |= kIntegerBit;
       ++exponent;
     }
     return from_parts(round_and_pack(u.negative, exponent, sum));
   }
-  UInt128 difference{larger.high - smaller.high - (larger.low < smaller.low ? 1 : 0),
-                     larger.low - smaller.low};
+  UInt128 difference{larger.high - smaller.high - (smaller.low != 0 ? 1 : 0), 0 - smaller.low};
   if (difference.high == 0 && difference.low == 0) return from_parts(zero(false));
   int shift = leading_zeros(difference);
   return from_parts(round_and_pack(u.negative, u.exponent - shift, shift_left(difference, shift)));
