@@ -34,5 +34,12 @@ exhaustive: all
 test-soft: packages
 	@$(MAKE) BUILD=build-soft CMAKE_FLAGS="$(CMAKE_FLAGS) -DTALVORAN_SOFT_EXTENDED=ON" test exhaustive
 
+# The cross build for 64-bit ARM, and the whole suite (the transcripts of
+# redirected runs among it) under user-mode emulation.
+.PHONY: test-aarch64
+test-aarch64:
+	@tools/ensure-packages aarch64
+	@$(MAKE) BUILD=build-aarch64 CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake" test
+
 clean:
 	rm -rf $(BUILD)

@@ -255,7 +255,7 @@ std::uint64_t digest_of_operations(int count) {
 }
 
 // The digest of the x87 unit's own results for this stream.
-constexpr std::uint64_t kHardwareDigest = 2093446952438214612;
+constexpr std::uint64_t kHardwareDigest = 15605349883158677795u;
 constexpr int kDigestOperations = 200000;
 
 TEST(ExtendedEverywhere, SoftwareResultsAreTheHardwaresBitForBit) {

@@ -1,5 +1,6 @@
 // Operands for checking extended arithmetic, drawn from a fixed random
-// sequence (the same on every machine) and weighted to the places where an
+// sequence, the same on every machine (so no two draws share an expression,
+// whose order of evaluation the compiler may choose), and weighted to the places where an
 // implementation goes wrong: subnormals and the edges of the range, ties
 // and near-ties in rounding, long runs of ones that carry, cancellation of
 // nearly equal values, and products and quotients that land on the
@@ -32,8 +33,10 @@ class OperandSource {
         return r | kTop;
       case 1:  // trailing zeros: exact ties after a shift or a narrowing
         return (r & ~std::uint64_t{0} << below(64)) | kTop;
-      case 2:  // few bits set: exact products, ties in sums
-        return kTop | std::uint64_t{1} << below(64) | std::uint64_t{1} << below(64);
+      case 2: {  // few bits set: exact products, ties in sums
+        std::uint64_t one = std::uint64_t{1} << below(64);
+        return kTop | one | std::uint64_t{1} << below(64);
+      }
       case 3:  // all ones or nearly
         return ~std::uint64_t{0} - below(4);
       case 4:
@@ -86,7 +89,8 @@ class OperandSource {
     std::uint64_t kind = below(256);
     if (kind < 4) return {negative, 0, 0};
     if (kind == 4) return {negative, 0x7FFF, kTop};
-    return with(negative, exponent(), significand());
+    int e = exponent();
+    return with(negative, e, significand());
   }
 
   // A second operand for a: independent, of a nearby exponent, a slight
@@ -97,8 +101,10 @@ class OperandSource {
     switch (below(6)) {
       case 0:
         return operand();
-      case 1:
-        return with(negative, a.exponent + between(-70, 70), significand());
+      case 1: {
+        int e = a.exponent + between(-70, 70);
+        return with(negative, e, significand());
+      }
       case 2: {
         ExtendedParts b = a;
         b.negative = negative;
@@ -115,7 +121,8 @@ class OperandSource {
                                         between(0x7FFF - 70, 0x7FFF + 2)}[below(3)];
         int exponent =
             for_product ? target - a.exponent + kExtendedBias : a.exponent - target + kExtendedBias;
-        return with(negative, std::clamp(exponent, 1, 0x7FFE), significand());
+        exponent = std::clamp(exponent, 1, 0x7FFE);
+        return with(negative, exponent, significand());
       }
     }
   }
@@ -132,5 +139,11 @@ class OperandSource {
   static constexpr std::uint64_t kQuiet = std::uint64_t{1} << 62;
   std::mt19937_64 random_;
 };
+
+// The five relations of a and b as bits.
+template <typename T>
+int relations(T a, T b) {
+  return (a == b) | (a < b) << 1 | (a > b) << 2 | (a <= b) << 3 | (a >= b) << 4;
+}
 
 }  // namespace talvoran::testing

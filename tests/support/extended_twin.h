@@ -7,6 +7,7 @@
 #pragma once
 
 #include "console/extended.h"
+#include "tests/support/extended_operands.h"
 
 #if defined(TALVORAN_HAS_NATIVE_EXTENDED)
 
@@ -120,11 +121,6 @@ inline void to_integer(const Twin& a) {
   tally(n == s && n == p, "to integer", [&] { return operands_of(a) + three(n, s, p); });
 }
 
-// The five relations as bits, from each type.
-template <typename T>
-int relations(T a, T b) {
-  return (a == b) | (a < b) << 1 | (a > b) << 2 | (a <= b) << 3 | (a >= b) << 4;
-}
 inline int compare(const Twin& a, const Twin& b) {
   int n = relations(a.native, b.native), s = relations(a.soft, b.soft),
       p = relations(a.portable, b.portable);
