@@ -34,6 +34,12 @@ exhaustive: all
 test-soft: packages
 	@$(MAKE) BUILD=build-soft CMAKE_FLAGS="$(CMAKE_FLAGS) -DTALVORAN_SOFT_EXTENDED=ON" test exhaustive
 
+# The number text benchmark in the x87 long double and in the software type.
+.PHONY: bench-soft
+bench-soft: all
+	@$(MAKE) BUILD=build-soft CMAKE_FLAGS="$(CMAKE_FLAGS) -DTALVORAN_SOFT_EXTENDED=ON" all
+	@tools/bench-side-by-side $(BUILD)/talvoran_bench build-soft/talvoran_bench
+
 # The cross build for 64-bit ARM, and the whole suite (the transcripts of
 # redirected runs among it) under user-mode emulation.
 .PHONY: test-aarch64
