@@ -5,3 +5,10 @@ option(TALVORAN_SOFT_EXTENDED "Compute in the software extended type even where 
 if(TALVORAN_SOFT_EXTENDED)
   add_compile_definitions(TALVORAN_SOFT_EXTENDED)
 endif()
+
+# The 64-bit-only forms of the 128-bit products and quotients, as a compiler
+# without a 128-bit integer builds them.
+option(TALVORAN_PORTABLE_WIDE "Use the portable 128-bit products and quotients even where the compiler has its own" OFF)
+if(TALVORAN_PORTABLE_WIDE)
+  add_compile_definitions(TALVORAN_PORTABLE_WIDE)
+endif()

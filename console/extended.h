@@ -22,7 +22,11 @@ using Extended = NativeExtended;
 inline constexpr const char* kExtendedKind = "x87 long double";
 #else
 using Extended = SoftExtended;
+#if defined(TALVORAN_PORTABLE_WIDE)
+inline constexpr const char* kExtendedKind = "software, portable 128-bit arithmetic";
+#else
 inline constexpr const char* kExtendedKind = "software";
+#endif
 #endif
 
 // significand * 2^exponent for a normal value; the significand need not

@@ -73,6 +73,11 @@ struct CompilerWide {
             static_cast<std::uint64_t>(dividend % divisor)};
   }
 };
+#endif
+
+// TALVORAN_PORTABLE_WIDE (the CMake option of that name) takes the portable
+// forms where the compiler has its own, to build as a compiler without one.
+#if defined(__SIZEOF_INT128__) && !defined(TALVORAN_PORTABLE_WIDE)
 using Wide = CompilerWide;
 #else
 using Wide = PortableWide;
