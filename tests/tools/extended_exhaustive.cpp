@@ -3,6 +3,9 @@
 // operation made in the x87 unit and in the software type (with both kinds
 // of 128-bit arithmetic) and compared bit for bit, on all cores or on the
 // number of threads given. Prints the counts and the first difference.
+//
+//   extended_exhaustive [THREADS [STEP]]   STEP > 1 takes every STEP-th Number
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -38,11 +41,12 @@ int main(int argc, char** argv) {
   unsigned threads =
       argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : std::thread::hardware_concurrency();
   threads = std::max(1u, threads);
+  const std::uint64_t step = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   const Chain chains[] = {{"latitude", 90, talvoran::testing::latitude_to_grid},
                           {"longitude", 180, talvoran::testing::longitude_to_grid}};
   bool all_same = true;
   for (const Chain& chain : chains) {
-    constexpr std::uint32_t kChunk = 1 << 16;
+    const std::uint64_t kChunk = (std::uint64_t{1} << 16) * step;
     const std::uint32_t last = std::bit_cast<std::uint32_t>(chain.limit);
     std::atomic<std::uint64_t> next{0};
     std::mutex merge;
@@ -56,7 +60,7 @@ int main(int argc, char** argv) {
         std::uint64_t first = next.fetch_add(kChunk);
         if (first > last) break;
         std::uint64_t end = std::min<std::uint64_t>(first + kChunk, std::uint64_t{last} + 1);
-        for (std::uint64_t magnitude = first; magnitude < end; ++magnitude) {
+        for (std::uint64_t magnitude = first; magnitude < end; magnitude += step) {
           for (std::uint32_t sign : {0u, 0x80000000u}) {
             chain.run(std::bit_cast<float>(static_cast<std::uint32_t>(magnitude) | sign));
             ++count;
