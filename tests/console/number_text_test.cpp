@@ -227,6 +227,9 @@ TEST(FormatNumber, WorkedExamples) {
       {90.01f, " 90.01"},
       // z ends just below 0.1 after the one-tenth correction.
       {1000.0f, " 1000"},
+      // z is just below .875: adding the margin carries past 64 bits.
+      {875.0f, " 875"},
+      {-875.0f, "-875"},
       {-1e-30f, "-1E-30"},
   };
   for (const auto& c : cases) EXPECT_EQ(format_number(c.x), c.text) << c.text;
