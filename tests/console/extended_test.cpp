@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <type_traits>
 
 #include "console/number_text.h"
 #include "tests/support/extended_operands.h"
@@ -23,6 +24,13 @@ static void PrintTo(const ExtendedParts& p, std::ostream* out) {
 namespace {
 
 using testing::OperandSource;
+
+// x86-64 computes in its own long double unless told otherwise.
+#if defined(__x86_64__) && !defined(TALVORAN_SOFT_EXTENDED)
+static_assert(std::is_same_v<Extended, NativeExtended>);
+#else
+static_assert(std::is_same_v<Extended, SoftExtended>);
+#endif
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 constexpr std::uint16_t kOne = kExtendedBias;  // the field of 1
