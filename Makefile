@@ -25,7 +25,7 @@ run: program
 	./$(BUILD)/talvoran
 
 # These need the test targets, whatever BUILD_TESTING says.
-test bench exhaustive: override BUILD_TESTING := ON
+test bench exhaustive bench-soft exhaustive-extended: override BUILD_TESTING := ON
 
 test: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -84,5 +84,37 @@ fuzz: packages
 	  [ $$status -eq 0 ] || { tail -n 40 $(FUZZ_BUILD)/$$f.log; exit 1; }; \
 	done
 
+
+# The whole suite and the exhaustive check with the software extended type
+# forced, and its 128-bit arithmetic in the portable forms, in a build
+# folder of its own.
+.PHONY: test-soft
+test-soft: packages
+	@cmake -S . -B build-soft $(CMAKE_FLAGS) -DTALVORAN_SOFT_EXTENDED=ON -DTALVORAN_PORTABLE_WIDE=ON >/dev/null
+	@$(MAKE) BUILD=build-soft test exhaustive
+
+# The number text benchmark in the x87 long double and in the software type.
+.PHONY: bench-soft
+bench-soft: configure
+	cmake --build $(BUILD) -j $(JOBS) --target talvoran_bench
+	@cmake -S . -B build-bench-soft $(CMAKE_FLAGS) -DTALVORAN_SOFT_EXTENDED=ON >/dev/null
+	cmake --build build-bench-soft -j $(JOBS) --target talvoran_bench
+	@tools/bench-side-by-side $(BUILD)/talvoran_bench build-bench-soft/talvoran_bench
+
+# The position screen's expressions on every Number it accepts, in the x87
+# unit and the software type, compared bit for bit.
+.PHONY: exhaustive-extended
+exhaustive-extended: configure
+	cmake --build $(BUILD) -j $(JOBS) --target extended_exhaustive
+	./$(BUILD)/extended_exhaustive $(JOBS)
+
+# The cross build for 64-bit ARM, and the whole suite (the transcripts of
+# redirected runs among it) under user-mode emulation.
+.PHONY: test-aarch64
+test-aarch64:
+	@tools/ensure-packages aarch64
+	@cmake -S . -B build-aarch64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
+	@$(MAKE) BUILD=build-aarch64 test
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft build-aarch64

@@ -6,43 +6,42 @@
 namespace talvoran {
 namespace {
 
-using Wide = unsigned __int128;
-
 constexpr int kPowers = kFastPathGreatestPower - kFastPathLeastPower + 1;
 
-// A little big integer, enough for 5^314 (730 bits) and 2^1152 / 5^346.
+// A little big integer in 32-bit limbs, enough for 5^314 (730 bits) and
+// 2^1152 / 5^346; 64-bit arithmetic does its steps.
 struct BigInteger {
-  static constexpr int kWords = 19;
-  std::array<std::uint64_t, kWords> word{};  // least significant first
+  static constexpr int kLimbs = 38;
+  std::array<std::uint32_t, kLimbs> limb{};  // least significant first
 
   constexpr int bit_length() const {
-    for (int i = kWords - 1; i >= 0; --i)
-      if (word[i] != 0) return i * 64 + std::bit_width(word[i]);
+    for (int i = kLimbs - 1; i >= 0; --i)
+      if (limb[i] != 0) return i * 32 + std::bit_width(limb[i]);
     return 0;
   }
-  // The 64 bits from the highest one down; bit_length() >= 64.
+  // The 64 bits from the highest one down, zeros below when there are fewer.
   constexpr std::uint64_t top_bits() const {
-    int length = bit_length();
-    int low = length - 64;
-    int index = low / 64, shift = low % 64;
-    std::uint64_t bits = word[index] >> shift;
-    if (shift != 0) bits |= word[index + 1] << (64 - shift);
+    std::uint64_t bits = 0;
+    for (int i = bit_length() - 1, taken = 0; taken < 64; --i, ++taken) {
+      bits <<= 1;
+      if (i >= 0) bits |= limb[i / 32] >> (i % 32) & 1;
+    }
     return bits;
   }
   constexpr void multiply_by_5() {
     std::uint64_t carry = 0;
-    for (auto& w : word) {
-      Wide product = Wide{w} * 5 + carry;
-      w = static_cast<std::uint64_t>(product);
-      carry = static_cast<std::uint64_t>(product >> 64);
+    for (auto& l : limb) {
+      std::uint64_t product = std::uint64_t{l} * 5 + carry;
+      l = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
     }
   }
   constexpr void divide_by_5() {
     std::uint64_t remainder = 0;
-    for (int i = kWords - 1; i >= 0; --i) {
-      Wide part = (Wide{remainder} << 64) | word[i];
-      word[i] = static_cast<std::uint64_t>(part / 5);
-      remainder = static_cast<std::uint64_t>(part % 5);
+    for (int i = kLimbs - 1; i >= 0; --i) {
+      std::uint64_t part = remainder << 32 | limb[i];
+      limb[i] = static_cast<std::uint32_t>(part / 5);
+      remainder = part % 5;
     }
   }
 };
@@ -54,15 +53,13 @@ constexpr std::array<TruncatedPower, kPowers> make_table() {
   std::array<TruncatedPower, kPowers> table{};
   constexpr int kL = 1152;
   BigInteger power;
-  power.word[0] = 1;
+  power.limb[0] = 1;
   for (int n = 0; n <= kFastPathGreatestPower; ++n) {
-    std::uint64_t top =
-        power.bit_length() >= 64 ? power.top_bits() : power.word[0] << (64 - power.bit_length());
-    table[n - kFastPathLeastPower] = {top, power.bit_length() - 64 + n};
+    table[n - kFastPathLeastPower] = {power.top_bits(), power.bit_length() - 64 + n};
     power.multiply_by_5();
   }
   BigInteger quotient;
-  quotient.word[kL / 64] = std::uint64_t{1} << (kL % 64);
+  quotient.limb[kL / 32] = std::uint32_t{1} << (kL % 32);
   for (int m = 1; m <= -kFastPathLeastPower; ++m) {
     quotient.divide_by_5();
     table[-m - kFastPathLeastPower] = {quotient.top_bits(), quotient.bit_length() - 64 - kL - m};

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/wide_integer.h"
+
 namespace talvoran {
 
 // The least and greatest n the table covers: those that reading a number
@@ -32,7 +34,6 @@ extern const std::array<TruncatedPower, kFastPathGreatestPower - kFastPathLeastP
 // the extended steps must decide. Inline: it is the whole of the usual
 // reading of a number.
 inline std::optional<float> decimal_to_single_fast(std::uint64_t mantissa, int n) {
-  using Wide = unsigned __int128;
   constexpr unsigned kSpan = kFastPathGreatestPower - kFastPathLeastPower;
   // How close to a half-way point between two singles the value may come, in
   // units of the last of its 64 bits. Within it the extended steps could
@@ -48,14 +49,14 @@ inline std::optional<float> decimal_to_single_fast(std::uint64_t mantissa, int n
   if (mantissa == 0 || index > kSpan) return std::nullopt;
   const TruncatedPower& power = kTruncatedPowersOfTen[index];
   int shift = std::countl_zero(mantissa);
-  Wide product = Wide{mantissa << shift} * power.significand;
-  auto high = static_cast<std::uint64_t>(product >> 64);
+  UInt128 product = Wide::multiply(mantissa << shift, power.significand);
+  std::uint64_t high = product.high;
   // The value is high * 2^exponent, high with its top bit set.
   int exponent = power.exponent + 64 - shift;
   // Both factors have their top bit set, so the product needs at most one
   // step left; taken without a branch, which would be a toss-up.
   unsigned step = static_cast<unsigned>(high >> 63) ^ 1;
-  high = high << step | (static_cast<std::uint64_t>(product) >> 63 & step);
+  high = high << step | (product.low >> 63 & step);
   exponent -= static_cast<int>(step);
   std::uint64_t below = high & kBelowMask;
   if (below - (kHalf - kMargin) <= 2 * kMargin) return std::nullopt;

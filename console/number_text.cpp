@@ -8,48 +8,50 @@
 
 #include "console/decimal_fast_path.h"
 #include "console/run_error.h"
-
-#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
-#error "number text needs IEEE semantics: build without -ffast-math"
-#endif
+#include "console/wide_integer.h"
 
 namespace talvoran {
-
-static_assert(std::numeric_limits<long double>::digits == 64, "number text needs 64-bit extended");
-static_assert(std::numeric_limits<long double>::is_iec559);
 
 namespace {
 
 // kPowers[half][group][digit] = 10^(±digit * 8^group), digit 0 being 1 so
 // that a zero digit multiplies exactly and needs no branch. The entries are
-// written as hexadecimal significands, so each is the exact nearest value.
-constexpr long double kPowers[2][3][8] = {
+// written as 64-bit significands and powers of two, so each is the exact
+// nearest value.
+constexpr Extended ext(std::uint64_t significand, int exponent) {
+  return extended_from(significand, exponent);
+}
+constexpr Extended kOne{1};
+constexpr Extended kPowers[2][3][8] = {
     {
-        {1.0L, 0xA000000000000000p-60L, 0xC800000000000000p-57L, 0xFA00000000000000p-54L,
-         0x9C40000000000000p-50L, 0xC350000000000000p-47L, 0xF424000000000000p-44L,
-         0x9896800000000000p-40L},
-        {1.0L, 0xBEBC200000000000p-37L, 0x8E1BC9BF04000000p-10L, 0xD3C21BCECCEDA100p+16L,
-         0x9DC5ADA82B70B59Ep+43L, 0xEB194F8E1AE525FDp+69L, 0xAF298D050E4395D7p+96L,
-         0x82818F1281ED44A0p+123L},
-        {1.0L, 0xC2781F49FFCFA6D5p+149L, 0x93BA47C980E98CE0p+362L, 0xE070F78D3927556Bp+574L,
-         0xAA7EEBFB9DF9DE8Ep+787L, 0x81842F29F2CCE376p+1000L, 1.0L, 1.0L},
+        {kOne, ext(0xA000000000000000, -60), ext(0xC800000000000000, -57),
+         ext(0xFA00000000000000, -54), ext(0x9C40000000000000, -50), ext(0xC350000000000000, -47),
+         ext(0xF424000000000000, -44), ext(0x9896800000000000, -40)},
+        {kOne, ext(0xBEBC200000000000, -37), ext(0x8E1BC9BF04000000, -10),
+         ext(0xD3C21BCECCEDA100, 16), ext(0x9DC5ADA82B70B59E, 43), ext(0xEB194F8E1AE525FD, 69),
+         ext(0xAF298D050E4395D7, 96), ext(0x82818F1281ED44A0, 123)},
+        {kOne, ext(0xC2781F49FFCFA6D5, 149), ext(0x93BA47C980E98CE0, 362),
+         ext(0xE070F78D3927556B, 574), ext(0xAA7EEBFB9DF9DE8E, 787), ext(0x81842F29F2CCE376, 1000),
+         kOne, kOne},
     },
     {
-        {1.0L, 0xCCCCCCCCCCCCCCCDp-67L, 0xA3D70A3D70A3D70Ap-70L, 0x83126E978D4FDF3Bp-73L,
-         0xD1B71758E219652Cp-77L, 0xA7C5AC471B478423p-80L, 0x8637BD05AF6C69B6p-83L,
-         0xD6BF94D5E57A42BCp-87L},
-        {1.0L, 0xABCC77118461CEFDp-90L, 0xE69594BEC44DE15Bp-117L, 0x9ABE14CD44753B53p-143L,
-         0xCFB11EAD453994BAp-170L, 0x8B61313BBABCE2C6p-196L, 0xBB127C53B17EC159p-223L,
-         0xFB158592BE068D2Fp-250L},
-        {1.0L, 0xA87FEA27A539E9A5p-276L, 0xDDD0467C64BCE4A1p-489L, 0x91FF83775423CC06p-701L,
-         0xC0314325637A193Ap-914L, 0xFD00B897478238D1p-1127L, 1.0L, 1.0L},
+        {kOne, ext(0xCCCCCCCCCCCCCCCD, -67), ext(0xA3D70A3D70A3D70A, -70),
+         ext(0x83126E978D4FDF3B, -73), ext(0xD1B71758E219652C, -77), ext(0xA7C5AC471B478423, -80),
+         ext(0x8637BD05AF6C69B6, -83), ext(0xD6BF94D5E57A42BC, -87)},
+        {kOne, ext(0xABCC77118461CEFD, -90), ext(0xE69594BEC44DE15B, -117),
+         ext(0x9ABE14CD44753B53, -143), ext(0xCFB11EAD453994BA, -170),
+         ext(0x8B61313BBABCE2C6, -196), ext(0xBB127C53B17EC159, -223),
+         ext(0xFB158592BE068D2F, -250)},
+        {kOne, ext(0xA87FEA27A539E9A5, -276), ext(0xDDD0467C64BCE4A1, -489),
+         ext(0x91FF83775423CC06, -701), ext(0xC0314325637A193A, -914),
+         ext(0xFD00B897478238D1, -1127), kOne, kOne},
     },
 };
 
 // Group 2 is reached only by exponents of 64 and more, which no Number shown
 // needs and only a typed value far outside the single range does; its factor
 // is skipped when its digit is zero.
-inline long double scale(long double y, int n) {
+inline Extended scale(Extended y, int n) {
   const auto& half = kPowers[n < 0 ? 1 : 0];
   unsigned magnitude = static_cast<unsigned>(n < 0 ? -n : n);
   y *= half[0][magnitude & 7];
@@ -87,11 +89,12 @@ constexpr std::array<char, 200> kTwoDigits = [] {
   return digits;
 }();
 
-using Fraction = unsigned __int128;  // a base-2 fraction with 67 bits after the point
+// z as a base-2 fraction with 67 bits after the point: the bits above 2^64
+// in high, the rest in low.
 constexpr int kFractionBits = 67;
-constexpr Fraction kFractionMask = (Fraction{1} << kFractionBits) - 1;
+constexpr std::uint64_t kFractionHighMask = (std::uint64_t{1} << (kFractionBits - 64)) - 1;
 // 922 * 2^-64 in units of 2^-67.
-constexpr Fraction kDigitMargin = 922 << (kFractionBits - 64);
+constexpr std::uint64_t kDigitMargin = 922 << (kFractionBits - 64);
 
 // Writes the text of x into out (at least 13 bytes); returns its length.
 std::size_t write_number(float x, char* out) {
@@ -124,7 +127,7 @@ std::size_t write_number(float x, char* out) {
   }
   int k = ((19728 * biased + 77 * (biased >> 8) + 154 * top - 4852) >> 16) - 4931;
 
-  long double z = scale(std::bit_cast<float>(magnitude), -k);
+  Extended z = scale(Extended(std::bit_cast<float>(magnitude)), -k);
   if (z >= kScalingLimit) {
     z *= kOneTenth;
     ++k;
@@ -133,18 +136,20 @@ std::size_t write_number(float x, char* out) {
   // z as an exact fraction of 2^67, the margin added; then the leading eight
   // digits, by multiplying the fraction by a hundred and taking the integer
   // part, which is the same as by ten twice.
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  std::memcpy(&significand, &z, sizeof significand);
-  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&z) + 8, sizeof sign_exponent);
-  int shift = (sign_exponent & 0x7FFF) - 16383 + (kFractionBits - 63);
-  Fraction fraction = (Fraction{significand} << shift) + kDigitMargin;
+  ExtendedParts parts = z.parts();
+  int shift = parts.exponent - kExtendedBias + (kFractionBits - 63);  // 0 to 3
+  std::uint64_t high = shift == 0 ? 0 : parts.significand >> (64 - shift);
+  std::uint64_t low = parts.significand << shift;
+  low += kDigitMargin;
+  high += low < kDigitMargin ? 1 : 0;
 
   char digits[8];
   for (int pair = 0; pair < 8; pair += 2) {
-    fraction *= 100;
-    std::memcpy(digits + pair, &kTwoDigits[2 * static_cast<int>(fraction >> kFractionBits)], 2);
-    fraction &= kFractionMask;
+    UInt128 product = Wide::multiply(low, 100);
+    high = high * 100 + product.high;
+    low = product.low;
+    std::memcpy(digits + pair, &kTwoDigits[2 * static_cast<int>(high >> (kFractionBits - 64))], 2);
+    high &= kFractionHighMask;
   }
 
   int point = k;
@@ -229,7 +234,7 @@ constexpr int kExponentClamp = 32767;
 constexpr int kLeastScale = -346;
 constexpr int kGreatestScale = 314;
 // 2^1024 - 2^970, the least magnitude that rounds to infinity in double.
-constexpr long double kDoubleOverflow = 0xFFFFFFFFFFFFFC00p960L;
+constexpr Extended kDoubleOverflow = extended_from(0xFFFFFFFFFFFFFC00, 960);
 
 // The single of a double, or Overflow when it rounds beyond the largest.
 float to_single(double value) {
@@ -302,9 +307,9 @@ ParsedNumber decimal_value(std::string_view line, const DecimalReading& r, bool 
   if (exponent_of_ten < kLeastScale) exponent_of_ten = kLeastScale;
   if (exponent_of_ten > kGreatestScale) exponent_of_ten = kGreatestScale;
   // mantissa < 10^18 fits a signed 64-bit integer, which loads directly.
-  long double scaled = scale(static_cast<std::int64_t>(mantissa), exponent_of_ten);
+  Extended scaled = scale(Extended(static_cast<std::int64_t>(mantissa)), exponent_of_ten);
   if (scaled >= kDoubleOverflow) raise_error(error::kOverflow);
-  double value = static_cast<double>(scaled);
+  double value = scaled.to_double();
   return {to_single(r.negative ? -value : value), i};
 }
 
@@ -527,7 +532,7 @@ ParsedNumber parse_radix(std::string_view line, std::size_t i) {
 
 const std::array<PowerOfTen, 38> kPowerOfTenTable = table_entries();
 
-long double scale_by_power_of_ten(long double y, int n) {
+Extended scale_by_power_of_ten(Extended y, int n) {
   return scale(y, n);
 }
 

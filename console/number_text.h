@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/extended.h"
+
 namespace talvoran {
 
 // One stored power of ten: the extended value nearest to 10^exponent.
 struct PowerOfTen {
   int exponent;
-  long double value;
+  Extended value;
 };
 
 // 10^(j * 8^g) for j = 1..7 in groups g = 0 and 1 and j = 1..5 in group 2,
@@ -21,12 +23,12 @@ struct PowerOfTen {
 extern const std::array<PowerOfTen, 38> kPowerOfTenTable;
 
 // 1 - 922 * 2^-64: a scaled value at or above it has one digit too many.
-inline constexpr long double kScalingLimit = 0xFFFFFFFFFFFFFC66p-64L;
+inline constexpr Extended kScalingLimit = extended_from(0xFFFFFFFFFFFFFC66, -64);
 // The extended value nearest to 0.1.
-inline constexpr long double kOneTenth = 0xCCCCCCCCCCCCCCCDp-67L;
+inline constexpr Extended kOneTenth = extended_from(0xCCCCCCCCCCCCCCCD, -67);
 
 // y * 10^n for |n| <= 383, by at most three rounded multiplications.
-long double scale_by_power_of_ten(long double y, int n);
+Extended scale_by_power_of_ten(Extended y, int n);
 
 // The display text: a blank or a minus sign, then at most seven significant
 // digits in fixed or exponent notation (" 32.28", "-.3", " 1.234568E+07").

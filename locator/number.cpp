@@ -9,7 +9,7 @@ namespace talvoran {
 Ext Ext::exactly(Extended value) {
   // Operands are finite, so a NaN can only come from an invalid operation
   // and an infinity only from leaving the extended range: both are Overflow.
-  if (!std::isfinite(value)) raise_error(error::kOverflow);
+  if (!value.is_finite()) raise_error(error::kOverflow);
   return Ext(value, Trusted{});
 }
 
@@ -27,11 +27,12 @@ Ext operator-(Ext a) {
 }
 
 Ext operator/(Ext a, Ext b) {
-  if (b.value() == 0) raise_error(a.value() == 0 ? error::kOverflow : error::kDivisionByZero);
+  const Extended zero{0};
+  if (b.value() == zero) raise_error(a.value() == zero ? error::kOverflow : error::kDivisionByZero);
   return Ext::exactly(a.value() / b.value());
 }
 
-Number::Number(Ext value) : single_(static_cast<float>(value.value())) {
+Number::Number(Ext value) : single_(value.value().to_single()) {
   if (std::isinf(single_)) raise_error(error::kOverflow);
 }
 
@@ -41,7 +42,7 @@ Number Number::from_single(float value) {
 }
 
 Ext floor_int(Ext x) {
-  return Ext::exactly(std::floor(x.value()));
+  return Ext::exactly(floor(x.value()));
 }
 
 Number sign_of(Ext x) {
@@ -51,17 +52,21 @@ Number sign_of(Ext x) {
 }
 
 Ext absolute(Ext x) {
-  return Ext::exactly(std::fabs(x.value()));
+  return Ext::exactly(abs(x.value()));
 }
 
 std::int16_t round_to_int(Ext x) {
-  Extended whole = std::floor(x.value());
+  Extended whole = floor(x.value());
+  // The nearest integer is whole or whole + 1.
+  if (whole < Extended(-32769) || whole > Extended(32767)) raise_error(error::kOverflow);
   // Exact for |x| >= 1; for a small negative x only a fraction close to 1
   // can round, and it rounds up either way.
   Extended fraction = x.value() - whole;
-  if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0)) whole += 1;
-  if (whole < -32768 || whole > 32767) raise_error(error::kOverflow);
-  return static_cast<std::int16_t>(whole);
+  const Extended half(0.5f);
+  std::int64_t rounded = whole.to_integer();
+  if (fraction > half || (fraction == half && rounded % 2 != 0)) rounded += 1;
+  if (rounded < -32768 || rounded > 32767) raise_error(error::kOverflow);
+  return static_cast<std::int16_t>(rounded);
 }
 
 Number code_difference(char character, std::int16_t subtrahend) {

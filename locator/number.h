@@ -15,17 +15,9 @@
 #include <cstdint>
 #include <limits>
 
-#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
-#error "the numeric model needs IEEE semantics: build without -ffast-math"
-#endif
+#include "console/extended.h"
 
 namespace talvoran {
-
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::radix == 2);
-static_assert(std::numeric_limits<Extended>::digits == 64, "Extended needs a 64-bit significand");
-static_assert(std::numeric_limits<Extended>::is_iec559);
-static_assert(std::numeric_limits<Extended>::max_exponent == 16384);
 
 template <typename T>
 concept SmallInteger = std::integral<T> && !std::same_as<T, bool>;
@@ -35,7 +27,7 @@ concept SmallInteger = std::integral<T> && !std::same_as<T, bool>;
 class Ext {
  public:
   template <SmallInteger T>
-  constexpr Ext(T n) : value_(static_cast<Extended>(n)) {}
+  constexpr Ext(T n) : value_(n) {}
   template <std::floating_point T>
   Ext(T) = delete;  // spell a non-integer constant as a Number of its bits
 
@@ -94,7 +86,7 @@ class Number {
   // A single from the console's number text; error 6 for an infinity or NaN.
   static Number from_single(float value);
 
-  constexpr operator Ext() const { return Ext(static_cast<Extended>(single_), Ext::Trusted{}); }
+  constexpr operator Ext() const { return Ext(Extended(single_), Ext::Trusted{}); }
   constexpr float single() const { return single_; }
   constexpr std::uint32_t bits() const { return std::bit_cast<std::uint32_t>(single_); }
 

@@ -1,7 +1,9 @@
 // The number text against the standard library's conversions on the same
 // inputs: DD.MM answers (at most three integer digits and two decimals) and
 // Numbers spread over the whole single range. The *_vs_* benchmarks time both
-// sides on each batch and report the ratio (ours over the library's).
+// sides on each batch and report the ratio (ours over the library's). The
+// context line "extended" names the type the number text computes in; the
+// BM_extended_* benchmarks time single operations of each type built.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console/extended.h"
 #include "console/number_text.h"
 
 namespace {
@@ -158,6 +161,49 @@ void BM_parse_vs_from_chars(benchmark::State& state) {
   compare(
       state, [&] { parse_number_all(all); }, [&] { from_chars_all(all); });
 }
+
+// Operations on the values of DD.MM answers and their products, in type T.
+template <typename T, typename Operation>
+void extended_operation(benchmark::State& state, Operation operation) {
+  std::vector<T> values;
+  for (float x : inputs(0)) values.push_back(T(x == 0 ? 1.0f : x));
+  for (auto _ : state) {
+    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+      benchmark::DoNotOptimize(operation(values[i], values[i + 1]));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size() - 1));
+}
+
+template <typename T>
+void BM_extended_add(benchmark::State& state) {
+  extended_operation<T>(state, [](T a, T b) { return a + b; });
+}
+template <typename T>
+void BM_extended_multiply(benchmark::State& state) {
+  extended_operation<T>(state, [](T a, T b) { return a * b; });
+}
+template <typename T>
+void BM_extended_divide(benchmark::State& state) {
+  extended_operation<T>(state, [](T a, T b) { return a / b; });
+}
+template <typename T>
+void BM_extended_floor_and_store(benchmark::State& state) {
+  extended_operation<T>(state, [](T a, T) { return floor(a).to_single(); });
+}
+
+#if defined(TALVORAN_HAS_NATIVE_EXTENDED)
+BENCHMARK_TEMPLATE(BM_extended_add, talvoran::NativeExtended);
+BENCHMARK_TEMPLATE(BM_extended_multiply, talvoran::NativeExtended);
+BENCHMARK_TEMPLATE(BM_extended_divide, talvoran::NativeExtended);
+BENCHMARK_TEMPLATE(BM_extended_floor_and_store, talvoran::NativeExtended);
+#endif
+BENCHMARK_TEMPLATE(BM_extended_add, talvoran::SoftExtended);
+BENCHMARK_TEMPLATE(BM_extended_multiply, talvoran::SoftExtended);
+BENCHMARK_TEMPLATE(BM_extended_divide, talvoran::SoftExtended);
+BENCHMARK_TEMPLATE(BM_extended_floor_and_store, talvoran::SoftExtended);
+
+const bool kContextAdded = (benchmark::AddCustomContext("extended", talvoran::kExtendedKind), true);
 
 BENCHMARK(BM_format_number)->Arg(0)->Arg(1);
 BENCHMARK(BM_to_chars)->Arg(0)->Arg(1);

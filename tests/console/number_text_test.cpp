@@ -67,10 +67,9 @@ struct Extended64 {
   friend bool operator==(const Extended64&, const Extended64&) = default;
 };
 
-Extended64 decompose(long double value) {
-  int exponent;
-  long double fraction = std::frexp(value, &exponent);
-  return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+Extended64 decompose(Extended value) {
+  ExtendedParts p = value.parts();
+  return {p.significand, p.exponent - kExtendedBias - 63};
 }
 
 // Rounds q + r to the nearest integer, ties to even, where r compares with
@@ -169,16 +168,17 @@ TEST(PowerOfTenTable, ScalingLimitAndOneTenthAreExact) {
 }
 
 TEST(ScaleByPowerOfTen, ZeroLeavesTheValueAndDigitsCombineByMultiplying) {
-  EXPECT_EQ(scale_by_power_of_ten(3.25L, 0), 3.25L);
+  const Extended three(3);
+  EXPECT_EQ(scale_by_power_of_ten(Extended(3.25), 0).parts(), Extended(3.25).parts());
   // 383 = 7 + 8 * 7 + 64 * 5: the three factors, in group order.
-  long double by_table = 3.0L * 1e7L;
+  Extended by_table = three * Extended(1e7);
   by_table *= kPowerOfTenTable[13].value;  // 10^56
   by_table *= kPowerOfTenTable[18].value;  // 10^320
-  EXPECT_EQ(scale_by_power_of_ten(3.0L, 383), by_table);
-  long double down = 3.0L * kPowerOfTenTable[19 + 6].value;  // 10^-7
-  down *= kPowerOfTenTable[19 + 13].value;                   // 10^-56
-  down *= kPowerOfTenTable[19 + 18].value;                   // 10^-320
-  EXPECT_EQ(scale_by_power_of_ten(3.0L, -383), down);
+  EXPECT_EQ(scale_by_power_of_ten(three, 383).parts(), by_table.parts());
+  Extended down = three * kPowerOfTenTable[19 + 6].value;  // 10^-7
+  down *= kPowerOfTenTable[19 + 13].value;                 // 10^-56
+  down *= kPowerOfTenTable[19 + 18].value;                 // 10^-320
+  EXPECT_EQ(scale_by_power_of_ten(three, -383).parts(), down.parts());
 }
 
 // ---- format_number ----------------------------------------------------------
@@ -227,6 +227,9 @@ TEST(FormatNumber, WorkedExamples) {
       {90.01f, " 90.01"},
       // z ends just below 0.1 after the one-tenth correction.
       {1000.0f, " 1000"},
+      // z is just below .875: adding the margin carries past 64 bits.
+      {875.0f, " 875"},
+      {-875.0f, "-875"},
       {-1e-30f, "-1E-30"},
   };
   for (const auto& c : cases) EXPECT_EQ(format_number(c.x), c.text) << c.text;

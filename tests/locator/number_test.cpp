@@ -14,7 +14,9 @@ namespace talvoran {
 
 // Failures show the values, not their bytes.
 static void PrintTo(Ext x, std::ostream* out) {
-  *out << std::hexfloat << x.value() << std::defaultfloat << " (" << x.value() << ")";
+  ExtendedParts p = x.value().parts();
+  *out << (p.negative ? "-" : "+") << std::hex << p.exponent << ":" << p.significand << std::dec
+       << " (" << x.value().to_double() << ")";
 }
 static void PrintTo(Number x, std::ostream* out) {
   *out << std::hexfloat << x.single() << std::defaultfloat << " (" << x.single() << ")";
@@ -43,8 +45,12 @@ Number single(float value) {
   return Number::from_single(value);
 }
 
-Ext extended(Extended value) {
-  return Ext::exactly(value);
+Ext extended(double value) {
+  return Ext::exactly(Extended(value));
+}
+// significand * 2^exponent.
+Ext extended(std::uint64_t significand, int exponent) {
+  return Ext::exactly(extended_from(significand, exponent));
 }
 
 void expect_error(int number, const std::function<void()>& action) {
@@ -57,10 +63,10 @@ void expect_error(int number, const std::function<void()>& action) {
 }
 
 TEST(ExtendedArithmetic, RoundsToSixtyFourBitsToNearestEven) {
-  volatile Extended one = 1;
-  EXPECT_EQ((one + 0x1p-63L) - one, 0x1p-63L);
-  EXPECT_EQ(one + 0x1p-64L, one);  // a tie goes to the even significand
-  EXPECT_EQ(one + 0x3p-64L, one + 0x1p-62L);
+  const Ext one = 1;
+  EXPECT_EQ((one + extended(0x1p-63)) - one, extended(0x1p-63));
+  EXPECT_EQ(one + extended(0x1p-64), one);  // a tie goes to the even significand
+  EXPECT_EQ(one + extended(0x3p-64), one + extended(0x1p-62));
 #if defined(__x86_64__) || defined(__i386__)
   std::uint16_t control;
   asm volatile("fnstcw %0" : "=m"(control));
@@ -70,10 +76,10 @@ TEST(ExtendedArithmetic, RoundsToSixtyFourBitsToNearestEven) {
 }
 
 TEST(NumberModel, ConstantsAreTheirSingleValues) {
-  EXPECT_EQ(Ext(kSixTenths).value(), 0.60000002384185791015625L);
-  EXPECT_EQ(Ext(kOneTwentyFourth).value(), 0.0416666679084300994873046875L);
-  EXPECT_EQ(Ext(kOneFortyEighth).value(), 0.02083333395421504974365234375L);
-  EXPECT_EQ(Ext(kOneMillionth).value(), 9.999999974752427078783512115478515625E-7L);
+  EXPECT_EQ(Ext(kSixTenths), extended(0.60000002384185791015625));
+  EXPECT_EQ(Ext(kOneTwentyFourth), extended(0.0416666679084300994873046875));
+  EXPECT_EQ(Ext(kOneFortyEighth), extended(0.02083333395421504974365234375));
+  EXPECT_EQ(Ext(kOneMillionth), extended(9.999999974752427078783512115478515625E-7));
 }
 
 TEST(NumberModel, ExpressionsStayExtendedAndRoundOnStore) {
@@ -96,14 +102,14 @@ TEST(NumberModel, ExpressionsStayExtendedAndRoundOnStore) {
 
 TEST(NumberModel, StoreRaisesOverflowBeyondTheLargestSingleAndUnderflowsSilently) {
   const float max = std::numeric_limits<float>::max();
-  EXPECT_EQ(Number(extended(0xFFFFFF7FFFFFFFFFp+64L)).single(), max);  // just under half an ulp
-  expect_error(error::kOverflow, [] { Number{extended(0xFFFFFF8000000000p+64L)}; });
+  EXPECT_EQ(Number(extended(0xFFFFFF7FFFFFFFFF, 64)).single(), max);  // just under half an ulp
+  expect_error(error::kOverflow, [] { Number{extended(0xFFFFFF8000000000, 64)}; });
   expect_error(error::kOverflow, [&] { Number{single(max) * 2}; });
   expect_error(error::kOverflow, [&] { Number{-single(max) * 2}; });
 
-  EXPECT_EQ(Number(extended(0x1p-150L)).bits(), 0x00000000u);  // a tie: to even, zero
-  EXPECT_EQ(Number(extended(-0x3p-151L)).bits(), 0x80000001u);
-  EXPECT_EQ(Number(extended(-0x1p-151L)).bits(), 0x80000000u);
+  EXPECT_EQ(Number(extended(0x1p-150)).bits(), 0x00000000u);  // a tie: to even, zero
+  EXPECT_EQ(Number(extended(-0x3p-151)).bits(), 0x80000001u);
+  EXPECT_EQ(Number(extended(-0x1p-151)).bits(), 0x80000000u);
   expect_error(error::kOverflow,
                [] { Number::from_single(std::numeric_limits<float>::infinity()); });
   expect_error(error::kOverflow,
@@ -115,16 +121,18 @@ TEST(NumberModel, ArithmeticRaisesAtTheFailingOperation) {
   expect_error(error::kDivisionByZero, [&] { one / zero; });
   expect_error(error::kDivisionByZero, [&] { -one / zero; });
   expect_error(error::kOverflow, [&] { zero / zero; });
-  const Extended largest = std::numeric_limits<Extended>::max();
-  expect_error(error::kOverflow, [&] { extended(largest) * 2; });
-  expect_error(error::kOverflow, [&] { extended(largest) + extended(largest); });
-  expect_error(error::kOverflow, [] { Ext::exactly(std::numeric_limits<Extended>::infinity()); });
-  EXPECT_EQ((extended(0x1p-16000L) * extended(0x1p-16000L)).value(), 0);  // underflow is silent
+  const Ext largest = extended(~std::uint64_t{0}, 16383 - 63);
+  expect_error(error::kOverflow, [&] { largest * 2; });
+  expect_error(error::kOverflow, [&] { largest + largest; });
+  expect_error(error::kOverflow, [] {
+    Ext::exactly(Extended::from_parts({false, 0x7FFF, std::uint64_t{1} << 63}));  // infinity
+  });
+  EXPECT_EQ(extended(1, -16000) * extended(1, -16000), 0);  // underflow is silent
 }
 
 TEST(NumberModel, ComparisonsAreExact) {
   Number a = single(0.1f);
-  EXPECT_TRUE(a > extended(0.1L));  // 0.1f is just above 0.1
+  EXPECT_TRUE(a > extended(0xCCCCCCCCCCCCCCCD, -67));  // 0.1f is just above 0.1
   EXPECT_TRUE(single(-0.0f) == 0);
   EXPECT_TRUE(single(90.01f) > 90);
   EXPECT_FALSE(Number(90) > 90);
@@ -147,14 +155,14 @@ TEST(NumberModel, FloorSignAndAbsolute) {
 
 TEST(NumberModel, RoundToIntTiesToEvenWithinSixteenBits) {
   struct Case {
-    Extended x;
+    double x;
     int rounded;
   };
-  const Case cases[] = {{2.5L, 2},         {3.5L, 4},           {-2.5L, -2},   {-3.5L, -4},
-                        {0.49L, 0},        {-0.5L, 0},          {65.0L, 65},   {90.4L, 90},
-                        {32767.4L, 32767}, {-32768.5L, -32768}, {-0x1p-70L, 0}};
-  for (const auto& c : cases) EXPECT_EQ(round_to_int(extended(c.x)), c.rounded) << double(c.x);
-  for (Extended outside : {32767.5L, -32768.6L, 1e9L}) {
+  const Case cases[] = {{2.5, 2},         {3.5, 4},           {-2.5, -2},    {-3.5, -4},
+                        {0.49, 0},        {-0.5, 0},          {65.0, 65},    {90.4, 90},
+                        {32767.4, 32767}, {-32768.5, -32768}, {-0x1p-70, 0}, {-32768.4, -32768}};
+  for (const auto& c : cases) EXPECT_EQ(round_to_int(extended(c.x)), c.rounded) << c.x;
+  for (double outside : {32767.5, -32768.6, -32769.2, 1e9, -1e9}) {
     expect_error(error::kOverflow, [&] { round_to_int(extended(outside)); });
   }
 }

@@ -1,0 +1,16 @@
+# The paths by which tests start the built programs. Under a cross build they
+# are small scripts that start each program in the emulator, since the
+# system here cannot run the target's programs itself.
+set(TALVORAN_PROGRAM $<TARGET_FILE:talvoran>)
+set(NUMTEXT_PROGRAM ${CMAKE_BINARY_DIR}/numtext)
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+  foreach(program talvoran numtext)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/emulated/${program}
+         CONTENT "#!/bin/sh\nexec ${emulator} ${CMAKE_BINARY_DIR}/${program} \"$@\"\n")
+    file(CHMOD ${CMAKE_BINARY_DIR}/emulated/${program}
+         PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endforeach()
+  set(TALVORAN_PROGRAM ${CMAKE_BINARY_DIR}/emulated/talvoran)
+  set(NUMTEXT_PROGRAM ${CMAKE_BINARY_DIR}/emulated/numtext)
+endif()
