@@ -5,6 +5,14 @@
 #   make bench       build and run the benchmarks of the number text
 #   make exhaustive  build and run the check of every Number's display
 #   make install     install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
+#   make test-sanitize, test-soft, test-aarch64
+#                    the suite under the sanitizers, with the software
+#                    extended type, and cross-built for 64-bit ARM under
+#                    emulation, each in a build folder of its own
+#   make fuzz, bench-soft, exhaustive-extended
+#                    the fuzzers for FUZZ_SECONDS each; the number text
+#                    benchmark in both extended types; the position screen's
+#                    arithmetic in both types on every Number it accepts
 # BUILD_TESTING=OFF leaves out the tests and the benchmark, so that the build
 # needs only a compiler, pkg-config and libtinfo.
 BUILD := build
