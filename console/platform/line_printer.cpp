@@ -57,8 +57,10 @@ Status LinePrinter::device_status() {
   if (!answers_status_) return Status::ok;
   int bits = 0;
   if (status_request_(fd_, &bits) == 0) return line_printer_status(bits);
-  if (errno == ENOTTY) {
-    answers_status_ = false;  // not a line printer driver: written as it is
+  // Not a line printer driver: written as it is. The kernel says so with
+  // ENOTTY; an emulator that does not know the request, with ENOSYS.
+  if (errno == ENOTTY || errno == ENOSYS) {
+    answers_status_ = false;
     return Status::ok;
   }
   return Status::failed;

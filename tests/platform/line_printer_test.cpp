@@ -138,12 +138,13 @@ TEST_F(LinePrinterDevice, AFileInPlaceOfTheDeviceIsWrittenAsItIs) {
 }
 
 // A driver's status request, answered from a script: the status byte for
-// each request in turn (the last one repeats), or -1 for a request that fails.
+// each request in turn (the last one repeats), or minus an errno for a
+// request that fails with it.
 StatusRequest answering(std::vector<int> answers, int* requests) {
   return [answers, requests](int, int* bits) {
     int k = std::min<int>((*requests)++, static_cast<int>(answers.size()) - 1);
     if (answers[k] < 0) {
-      errno = EIO;
+      errno = -answers[k];
       return -1;
     }
     *bits = answers[k];
@@ -160,9 +161,17 @@ TEST_F(LinePrinterDevice, TheDriversStatusIsAskedBeforeWritingAndWhenAWriteCanno
 
   LinePrinter off_line({device}, 50ms, answering({LP_PERRORP}, &requests));
   EXPECT_EQ(off_line.write("a"), Status::not_ready);
-  LinePrinter failing({device}, 50ms, answering({-1}, &requests));
+  LinePrinter failing({device}, 50ms, answering({-EIO}, &requests));
   EXPECT_EQ(failing.write("a"), Status::failed);
   EXPECT_EQ(drain(reader), "");  // nothing is written to a printer that is not ready
+
+  // No status request at all, as the kernel says it (ENOTTY) or an emulator
+  // (ENOSYS): written as it is.
+  for (int unknown : {ENOTTY, ENOSYS}) {
+    LinePrinter plain({device}, 50ms, answering({-unknown}, &requests));
+    EXPECT_EQ(plain.write("a"), Status::ok);
+    EXPECT_EQ(drain(reader), "a");
+  }
 
   // Paper running out while the printer is busy is told before the wait ends.
   requests = 0;
