@@ -49,7 +49,7 @@ bool StreamInput::wait(int fd, int timeout_ms) {
   if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
   int wake = signals_.wake_fd();
   if (wake >= 0) fds[count++] = {wake, POLLIN, 0};
-  if (count == 0) return false;
+  // With nothing to watch, poll() still waits out the time: no loop spins.
   if (::poll(fds, count, timeout_ms) <= 0) return false;
   if (wake >= 0 && fds[count - 1].revents != 0) signals_.drain();
   return fd >= 0 && fds[0].revents != 0;
