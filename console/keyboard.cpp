@@ -52,19 +52,8 @@ std::string poll_key(Console& c) {
   return key_text(take_key(c));
 }
 
-namespace {
-
-// A look before taking a queued key: the keyboard is read at every look, so
-// that the break and pause keys are seen at once. A redirected input with
-// keys queued has nothing to add that the next line_check would not see.
-void look_before_taking(Console& c) {
-  if (c.input_is_console || c.key_queue.empty()) pump_input(c, 0);
-}
-
-}  // namespace
-
 std::string read_key(Console& c) {
-  look_before_taking(c);
+  pump_input(c, 0);
   for (;;) {
     while (!c.key_queue.empty()) {
       std::string text = key_text(take_key(c));
@@ -77,7 +66,7 @@ std::string read_key(Console& c) {
 }
 
 bool key_waiting(Console& c) {
-  look_before_taking(c);
+  pump_input(c, 0);
   return std::any_of(c.key_queue.begin(), c.key_queue.end(), has_key_text);
 }
 
