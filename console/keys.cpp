@@ -90,16 +90,9 @@ Key alt_character_key(std::uint8_t byte) {
 }
 
 std::string key_text(const Key& key) {
-  switch (key.kind) {
-    case Key::Kind::character:
-      if (key.code == kDiscardedCharacter) return {};
-      return std::string(1, static_cast<char>(key.code));
-    case Key::Kind::special:
-      return std::string{'\0', static_cast<char>(key.code)};
-    case Key::Kind::unlisted:
-      break;
-  }
-  return {};
+  if (!has_key_text(key)) return {};
+  if (key.kind == Key::Kind::special) return std::string{'\0', static_cast<char>(key.code)};
+  return std::string(1, static_cast<char>(key.code));
 }
 
 }  // namespace talvoran

@@ -13,8 +13,8 @@ namespace {
 constexpr std::string_view kPromptEnd = "? ";
 constexpr std::string_view kRedoFromStart = "Redo from start";
 
-// Texts of prompted input go out byte by byte, without the fit rule.
-
+// Texts of prompted input go out byte by byte (print_chars), without the fit
+// rule.
 void show_on_own_row(Console& c, std::string_view text) {
   print_chars(c, text);
   end_line(c);
