@@ -199,6 +199,8 @@ void ProcessSignals::follow_input(int fd, off_t start,
                                   const std::atomic<std::uint64_t>* keys_used) {
   g_input_start = start;
   g_keys_used = keys_used;
+  // A handler that sees the descriptor sees the rest.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   g_input_fd = fd;
 }
 
