@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Front door over CMake, building into build/:
 #   make, make run   build the program only (and start it)
 #   make test        build and run every test, the checks of the install and
@@ -123,6 +124,16 @@ test-aarch64:
 	@tools/ensure-packages aarch64
 	@cmake -S . -B build-aarch64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
 	@$(MAKE) BUILD=build-aarch64 test
+
+# The layout of every C++ file: clang-format 14 with the tree's .clang-format.
+CLANG_FORMAT ?= clang-format-14
+FORMATTED = git ls-files -z -- '*.cpp' '*.h'
+.PHONY: format format-check
+format:
+	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) -i
+
+format-check:
+	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft build-aarch64

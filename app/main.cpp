@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Talvoran: converts between positions and Maidenhead grid squares.
 #include "app/program_loop.h"
 #include "console/platform/session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/program_loop.h"
 
 #include "console/keyboard.h"
@@ -11,14 +12,20 @@ namespace talvoran {
 namespace {
 
 constexpr std::uint16_t kRoutine = 0x0010;
-constexpr ErrorLocation step(std::uint16_t n) { return {kRoutine, n}; }
+constexpr ErrorLocation step(std::uint16_t n) {
+  return {kRoutine, n};
+}
 
 constexpr std::string_view kTitle = "TALVORAN";
 constexpr std::string_view kCredit = "By Tollandor (QZ0XX)";
 constexpr std::string_view kQuestion = "Which do you want to convert FROM?";
 
-void reverse(Console& c) { set_color(c.screen, 0, 7); }
-void normal(Console& c) { set_color(c.screen, 7, 0); }
+void reverse(Console& c) {
+  set_color(c.screen, 0, 7);
+}
+void normal(Console& c) {
+  set_color(c.screen, 7, 0);
+}
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program loop: the title and the one-key menu, and the dispatch to the
 // two conversion screens.
 #pragma once

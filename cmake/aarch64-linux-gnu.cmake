@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit ARM Linux with Debian's cross compiler and the arm64
 # libraries of its multiarch (tools/ensure-packages aarch64 installs both).
 # The programs built run here under user-mode emulation.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The paths by which tests start the built programs. Under a cross build they
 # are small scripts that start each program in the emulator, since the
 # system here cannot run the target's programs itself.

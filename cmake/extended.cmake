@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Extended precision: the hardware's long double where it is the x87 format,
 # the software type everywhere else (console/extended.h decides). The option
 # forces the software type on x86 too, for every target alike.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # TALVORAN_FUZZ=ON (with clang) builds the libFuzzer harnesses of
 # tests/fuzz/ as the target `fuzzers`: every library is instrumented for
 # coverage, AddressSanitizer and UndefinedBehaviorSanitizer, and undefined

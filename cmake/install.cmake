@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules: the program into bin/, the manual page into share/man/man1/,
 # the README into share/doc/talvoran/, each under CMAKE_INSTALL_PREFIX
 # (default /usr/local) and DESTDIR. The manual page is made from

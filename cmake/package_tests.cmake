@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Tests of what surrounds the program: the manual page passes man's warnings,
 # the examples of the README and of the manual page print what they show, an
 # install into a temporary DESTDIR gives the expected files and a program that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # TALVORAN_SANITIZE=ON builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer; undefined behaviour aborts the process, so a
 # test that meets it fails.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # An 8-bit locale for the end-to-end tests, compiled into the build tree
 # (the system may have none); the tests point LOCPATH at it.
 set(TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A redirected standard output: printed text as bytes.
 #pragma once
 

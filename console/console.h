@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-run record of the console: the screen model, the key queue, the
 // control requests, and the devices under them. main creates one and passes
 // it down by reference.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/control_requests.h"
 
 #include "console/keyboard.h"

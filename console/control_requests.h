@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control-key capture and the taking of its requests: the break, the
 // pause and the printer echo.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/decimal_fast_path.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quick way to the single of a typed decimal number: N * 10^n worked out
 // with one 64 x 64-bit product against a table of truncated powers of ten.
 // The result is given only when it is beyond doubt that the extended-precision

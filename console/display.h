@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen the console model is shown on.
 #pragma once
 

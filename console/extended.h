@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extended: the 64-bit-significand format in which expressions and both
 // number texts compute. It is the hardware's long double where that is the
 // x87 format, and the software type of the same format and rounding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/input_rules.h"
 
 #include "console/number_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of a typed line at a prompt: whether it holds exactly one
 // number, or one text item, and nothing but blanks besides.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where keys come from: the terminal's keyboard, or the bytes of a redirected
 // standard input.
 #pragma once

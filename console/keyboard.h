@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key queue: keys typed ahead wait here, in order, for poll_key and
 // read_key. Every look at the keyboard first takes in what the key source
 // has, through the control-key capture.

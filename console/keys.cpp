@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/keys.h"
 
 #include <string_view>
@@ -5,27 +6,39 @@
 namespace talvoran {
 namespace {
 
-Key special(std::uint8_t code) { return {Key::Kind::special, code}; }
+Key special(std::uint8_t code) {
+  return {Key::Kind::special, code};
+}
 constexpr Key kUnlisted{};
 
 Key function_key(int n, unsigned modifiers) {  // n = 1..12
   // Codes per modifier for F1-F10 and for F11-F12.
   if (n <= 10) {
     switch (modifiers) {
-      case 0: return special(static_cast<std::uint8_t>(58 + n));
-      case modifier::shift: return special(static_cast<std::uint8_t>(83 + n));
-      case modifier::ctrl: return special(static_cast<std::uint8_t>(93 + n));
-      case modifier::alt: return special(static_cast<std::uint8_t>(103 + n));
-      default: return kUnlisted;
+      case 0:
+        return special(static_cast<std::uint8_t>(58 + n));
+      case modifier::shift:
+        return special(static_cast<std::uint8_t>(83 + n));
+      case modifier::ctrl:
+        return special(static_cast<std::uint8_t>(93 + n));
+      case modifier::alt:
+        return special(static_cast<std::uint8_t>(103 + n));
+      default:
+        return kUnlisted;
     }
   }
   int k = n - 11;
   switch (modifiers) {
-    case 0: return special(static_cast<std::uint8_t>(133 + k));
-    case modifier::shift: return special(static_cast<std::uint8_t>(135 + k));
-    case modifier::ctrl: return special(static_cast<std::uint8_t>(137 + k));
-    case modifier::alt: return special(static_cast<std::uint8_t>(139 + k));
-    default: return kUnlisted;
+    case 0:
+      return special(static_cast<std::uint8_t>(133 + k));
+    case modifier::shift:
+      return special(static_cast<std::uint8_t>(135 + k));
+    case modifier::ctrl:
+      return special(static_cast<std::uint8_t>(137 + k));
+    case modifier::alt:
+      return special(static_cast<std::uint8_t>(139 + k));
+    default:
+      return kUnlisted;
   }
 }
 

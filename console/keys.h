@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys as the console knows them: a character byte, or a special key with its
 // PC extended code, or a key the console has no code for (discarded when
 // polled). The terminal layer turns key presses into these with the helpers
@@ -18,9 +19,33 @@ struct Key {
 
 // Named keys that may carry modifiers.
 enum class NamedKey : std::uint8_t {
-  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-  home, up, page_up, left, right, end, down, page_down, insert, del,
-  print_screen, tab, enter, backspace, escape,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
+  home,
+  up,
+  page_up,
+  left,
+  right,
+  end,
+  down,
+  page_down,
+  insert,
+  del,
+  print_screen,
+  tab,
+  enter,
+  backspace,
+  escape,
 };
 
 namespace modifier {
@@ -34,7 +59,9 @@ inline constexpr std::uint8_t kDiscardedCharacter = 253;
 // Ctrl+2, the key that gives the character 0 (terminals send the byte 0).
 inline constexpr Key kCtrl2Key{Key::Kind::special, 3};
 
-inline Key character_key(std::uint8_t byte) { return {Key::Kind::character, byte}; }
+inline Key character_key(std::uint8_t byte) {
+  return {Key::Kind::character, byte};
+}
 
 // A named key with modifiers (a set of modifier:: bits): a character for the
 // plain Tab, Enter, Backspace and Esc (and Ctrl+Enter, which gives 10), a

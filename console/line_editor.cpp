@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/line_editor.h"
 
 #include "console/keyboard.h"
@@ -341,7 +342,9 @@ class Editing {
 
 }  // namespace
 
-bool key_table_types(std::uint8_t code) { return character_action(code) == Action::type; }
+bool key_table_types(std::uint8_t code) {
+  return character_action(code) == Action::type;
+}
 
 void apply_right_edge_rule(Console& c, const LineEditor& ed) {
   // Printing moves the screen cursor only when the output is the console.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line editor of prompted input: one typed line with echo and editing.
 // It keeps the screen cursor on the cell of the cursor index by moving it one
 // cell at a time, so a line that wraps or scrolls the text window stays
@@ -20,8 +21,8 @@ struct LineEditor {
   std::string text;
   std::size_t cursor = 0;  // index in text of the next typed byte
   bool insert = false;
-  std::string pending;     // typed bytes not yet put into the text
-  std::size_t shown = 0;   // index of the cell the screen cursor stands on
+  std::string pending;    // typed bytes not yet put into the text
+  std::size_t shown = 0;  // index of the cell the screen cursor stands on
 };
 
 // Whether the key table types a character key of this code into the line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prompted input: a prompt, one edited line, and the check of that line,
 // asking again ("Redo from start") until the line is acceptable.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hardware's extended format, where long double is the x87 one, behind
 // the same interface as the software type (console/soft_extended.h), so that
 // code written against one builds with the other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number text both ways, exact to the bit: the display form of a single and
 // the reading of a typed number. Both go through the extended format and
 // multiply by stored powers of ten; neither divides.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing on the console record: to the screen model when standard output
 // is the console, else as bytes to standard output (lines end with 13, 10
 // and the fit rule counts the columns written).

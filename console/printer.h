@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer that the printer echo copies printed characters to.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer echo: while printer_echo is on, what the console prints goes to
 // the printer as well, lines ended by 13, 10. A prompted input's line is not
 // copied while it is edited; it is copied once, as it stands when Enter ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/program_end.h"
 
 #include <cstdio>
@@ -42,7 +43,9 @@ void end_sequence(Console& c, bool key_wait) {
 
 }  // namespace
 
-void end_program(Console&) { throw ProgramEnd{false}; }
+void end_program(Console&) {
+  throw ProgramEnd{false};
+}
 
 void break_program(Console& c) {
   discard_typed_ahead(c);

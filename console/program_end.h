@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a run (Q, the break, a run-time error) and line_check, the check
 // of control requests before each step of the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-time errors: a numbered failure that unwinds to the one place that
 // reports it (or to a prompted input that is converting its line).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80 x 25 text screen as the program sees it: cells, cursor, colours and
 // the printing rules that move the cursor, wrap and scroll. Pure model: the
 // terminal layer is handed this state and draws it.

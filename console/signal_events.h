@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What signal handlers leave for the readers of input: a descriptor that
 // becomes readable when a signal has come (to wake a poll()), and the break
 // that a SIGINT stands for.

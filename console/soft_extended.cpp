@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/soft_extended.h"
 
 #include <utility>

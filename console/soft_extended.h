@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extended format in software: a sign, a 15-bit exponent biased by 16383
 // and a 64-bit significand whose top bit is the explicit integer bit, with
 // the arithmetic of the x87 unit in its 64-bit precision: every operation

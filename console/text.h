@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts are byte strings; upper-casing changes only the letters a-z.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two 128-bit integer operations that the software extended type and
 // the number text need: the full product of two 64-bit integers, and a
 // 128-bit integer divided by a 64-bit one. The compiler's 128-bit integer

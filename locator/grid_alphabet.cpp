@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "locator/grid_alphabet.h"
 
 namespace talvoran {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The characters a grid square may hold, position by position.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "locator/grid_to_position.h"
 
 #include "console/line_input.h"
@@ -11,7 +12,9 @@ namespace talvoran {
 namespace {
 
 constexpr std::uint16_t kRoutine = 0x0030;
-constexpr ErrorLocation step(std::uint16_t n) { return {kRoutine, n}; }
+constexpr ErrorLocation step(std::uint16_t n) {
+  return {kRoutine, n};
+}
 
 constexpr std::string_view kTitle = "GRID SQUARE";
 constexpr std::string_view kInstruction = "Enter 2-, 4-, or 6-character grid square.";
@@ -21,7 +24,8 @@ constexpr std::string_view kSquareLabel = "Grid square = ";
 constexpr std::string_view kWipe = "      ";
 constexpr std::string_view kLatitudeLabel = "LAT   (DD.MM) =";
 constexpr std::string_view kLongitudeLabel = "LON  (DDD.MM) =";
-constexpr std::string_view kSignNote = "(SOUTH latitude and EAST longitude shown as negative numbers.)";
+constexpr std::string_view kSignNote =
+    "(SOUTH latitude and EAST longitude shown as negative numbers.)";
 
 // The I-th character of GRID, I counted from 1.
 char at(const ProgramState& st, Number i) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen that the menu key G opens: a grid square of two, four or six
 // characters becomes the position of the centre of its subsquare.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "locator/number.h"
 
 #include <cmath>

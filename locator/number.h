@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numeric model of the conversions: every program variable is a Number
 // (an IEEE single); every expression is evaluated in Ext (the 64-bit
 // significand extended format) from the exact single values of its operands,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "locator/position_to_grid.h"
 
 #include "console/line_input.h"
@@ -10,15 +11,20 @@ namespace talvoran {
 namespace {
 
 constexpr std::uint16_t kRoutine = 0x0020;
-constexpr ErrorLocation step(std::uint16_t n) { return {kRoutine, n}; }
+constexpr ErrorLocation step(std::uint16_t n) {
+  return {kRoutine, n};
+}
 
 constexpr std::string_view kTitle = "LAT/LON";
-constexpr std::string_view kInstruction = "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers.";
+constexpr std::string_view kInstruction =
+    "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers.";
 constexpr std::string_view kLatitudePrompt = "LAT  (DD.MM)";
 constexpr std::string_view kLongitudePrompt = "LON (DDD.MM)";
 constexpr std::string_view kResultLabel = "Grid square = ";
 
-std::string character(Number code) { return std::string(1, static_cast<char>(round_to_int(code))); }
+std::string character(Number code) {
+  return std::string(1, static_cast<char>(round_to_int(code)));
+}
 
 }  // namespace
 

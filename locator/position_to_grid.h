@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen that the menu key L opens: a latitude and a longitude in DD.MM
 // become the six-character grid square that holds the position.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide variables of the conversion screens, kept under their
 // short upper-case names. Every numeric one is a Number.
 #pragma once

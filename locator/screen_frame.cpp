@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "locator/screen_frame.h"
 
 #include "console/output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What both conversion screens share: the title row in reverse video with a
 // blank row under it, and the key wait on row 24 that ends them.
 #pragma once

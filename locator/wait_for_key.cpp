@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "locator/wait_for_key.h"
 
 #include "console/keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key wait that ends each conversion screen.
 #pragma once
 

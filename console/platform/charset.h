@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the terminal's characters are encoded, as the locale's code set says:
 // UTF-8; an 8-bit code set (ISO-8859-1, KOI8-R, ...) whose characters are
 // matched with the code page through iconv; or plain ASCII. The display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard PC character set (code page 437): the symbol of each of the
 // 256 codes, as text for the terminal, and the code of a typed character.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/platform/fd_io.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing file descriptors through signals and short transfers.
 #pragma once
 

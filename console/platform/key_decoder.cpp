@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/platform/key_decoder.h"
 
 #include <cstdint>

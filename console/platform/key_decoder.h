@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the bytes a terminal sends for key presses into the keys of the
 // console. Pure: bytes go in with feed(), decoded events come out of next().
 // A lone Esc cannot be told from the start of a sequence until a moment has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer of the echo: a Linux line printer device, the first that
 // exists of /dev/usb/lp0 (a USB printer under the usblp driver) and /dev/lp0
 // (a parallel port). It is opened at the first write, without blocking, and

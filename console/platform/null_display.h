@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display of a run whose standard output is not the console: nothing is
 // drawn.
 #pragma once

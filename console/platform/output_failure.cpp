@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/platform/output_failure.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A standard output that refuses what is written to it ends the run at once,
 // after the terminal is handed back: a reader that has gone away (EPIPE)
 // ends it as SIGPIPE does, silently; any other failure (a full disk, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/platform/process_signals.h"
 
 #include <fcntl.h>

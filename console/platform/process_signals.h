@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's signals during a run. The handlers only set flags and write
 // a byte to a pipe that wakes the input's poll(): SIGINT is the break key,
 // SIGWINCH and SIGCONT ask for a repaint. Two ways out skip the program's

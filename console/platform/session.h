@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's hold on the process's terminal and standard streams. Decides
 // once whether standard input and output are the console, puts the terminal
 // into the run's mode through steps that each leave their undo, and builds
@@ -46,7 +47,7 @@ class PlatformSession {
   std::unique_ptr<Display> display_;
   std::unique_ptr<KeySource> keys_;
   StreamInput* stream_ = nullptr;  // keys_, when the input is redirected
-  std::string hand_back_;                // the display's hand back, for the signal handlers
+  std::string hand_back_;          // the display's hand back, for the signal handlers
 };
 
 }  // namespace talvoran

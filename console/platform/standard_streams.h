@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input, output and error closed by the parent: each is opened on
 // /dev/null before anything else can take its number, so that no pipe or
 // file of the run's own is ever read or written as a standard stream. They

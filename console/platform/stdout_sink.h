@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output as a byte sink: buffered, written out on flush (before
 // every wait of the program) and whenever kBufferSize bytes are held. A
 // write that fails ends the run (output_failure.h); a test may hand in

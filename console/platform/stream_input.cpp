@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/platform/stream_input.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys from a standard input that is a file or a pipe: each byte is a
 // character key, with no special keys and no decoding; the end of the input
 // is reported once. A regular file is read in large chunks without waiting,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/platform/terminal_bell.h"
 
 #include <fcntl.h>

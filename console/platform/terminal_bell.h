@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display of a run whose standard output is redirected while the
 // keyboard is the terminal: nothing is drawn, but the console's bell still
 // sounds, on the terminal the keys come from. The redirected output gets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal can do, read once from terminfo for TERM: one table of
 // control strings indexed by an enum, a few numbers and flags. When TERM is
 // unset, unknown, or names an entry without cursor addressing, a plain

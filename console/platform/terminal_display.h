@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80 x 25 grid drawn on a character terminal with control sequences.
 // The grid sits at the top left; a smaller terminal shows what fits. The
 // display keeps what the terminal shows and sends only the difference; the

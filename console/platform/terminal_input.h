@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys from the terminal's keyboard in raw mode: the bytes of fd are decoded
 // as they arrive (a lone Esc is told from a sequence by a short wait without
 // more bytes), and a SIGINT is reported as the break key. The terminal is
@@ -7,8 +8,8 @@
 
 #include <chrono>
 
-#include "console/platform/key_decoder.h"
 #include "console/key_source.h"
+#include "console/platform/key_decoder.h"
 #include "console/signal_events.h"
 
 namespace talvoran {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,11 +37,11 @@ TEST(PositionToGrid, GivesTheSquareOfThePosition) {
     const char* lon;
     const char* square;
   } cases[] = {
-      {"0", "0", "JJ00AA"},          {"32.47", "96.48", "EM12OS"},  {"-33.52", "-151.13", "QF56OD"},
-      {"51.28", "0.07", "IO91WL"},   {"60.3", "25.2", "HP70IM"},    {"45", "-0.01", "JN05AA"},
-      {"89.59", "-179.59", "RR99XX"}, {"-90", "180", "AA00AA"},      {"0", "-180", "AJ00AA"},
-      {"0", "179.99", "RJ90QA"},     {"32.75", "96.48", "EM13OG"},  {"90", "0", "JS00AA"},
-      {"90", "180", "AS00AA"},       {"-90", "-180", "AA00AA"},
+      {"0", "0", "JJ00AA"},           {"32.47", "96.48", "EM12OS"}, {"-33.52", "-151.13", "QF56OD"},
+      {"51.28", "0.07", "IO91WL"},    {"60.3", "25.2", "HP70IM"},   {"45", "-0.01", "JN05AA"},
+      {"89.59", "-179.59", "RR99XX"}, {"-90", "180", "AA00AA"},     {"0", "-180", "AJ00AA"},
+      {"0", "179.99", "RJ90QA"},      {"32.75", "96.48", "EM13OG"}, {"90", "0", "JS00AA"},
+      {"90", "180", "AS00AA"},        {"-90", "-180", "AA00AA"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(shown_square(c.lat, c.lon), std::string("Grid square = ") + c.square)
@@ -129,9 +130,9 @@ TEST(GridToPosition, ShowsTheCentreOfTheSubsquare) {
     const char* lat;
     const char* lon;
   } cases[] = {
-      {"JJ00AA", "JJ00AA", " .01", "-.02"},    {"JJ", "JJ55LL", " 5.28", "-10.57"},
-      {"em12", "EM12LL", " 32.28", " 97.02"},  {"EM12os", "EM12OS", " 32.46", " 96.47"},
-      {"io91", "IO91LL", " 51.28", " 1.02"},   {"AA00AA", "AA00AA", "-89.58", " 179.57"},
+      {"JJ00AA", "JJ00AA", " .01", "-.02"},      {"JJ", "JJ55LL", " 5.28", "-10.57"},
+      {"em12", "EM12LL", " 32.28", " 97.02"},    {"EM12os", "EM12OS", " 32.46", " 96.47"},
+      {"io91", "IO91LL", " 51.28", " 1.02"},     {"AA00AA", "AA00AA", "-89.58", " 179.57"},
       {"RR99XX", "RR99XX", " 89.58", "-179.57"}, {"JS00AA", "JS00AA", " 90.01", "-.02"},
       {"AS", "AS55LL", " 95.28", " 169.02"},
   };
@@ -159,7 +160,8 @@ TEST(GridToPosition, TheScreenAfterEm12) {
 }
 
 TEST(GridToPosition, WrongLengthsAndCharactersGoBackToTheMenu) {
-  for (const char* typed : {"", "J", "JJ0", "JJ00A", "JJ00AAX", "ZZ", "SJ00AA", "JJ00AY", "J!", "jj0a"}) {
+  for (const char* typed :
+       {"", "J", "JJ0", "JJ00A", "JJ00AAX", "ZZ", "SJ00AA", "JJ00AY", "J!", "jj0a"}) {
     ScreenState s = run_keys(std::string("g") + typed + "\r");
     EXPECT_EQ(row_trimmed(s, 5), "Lat/Lon   Grid   Quit") << typed;
     EXPECT_EQ(s.row, 7) << typed;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor time the program takes while its menu waits for a key, run
 // on a pseudo-terminal: each iteration is two seconds of the idle menu, and
 // the counters give the share of one core it used, from the scheduler's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number text against the standard library's conversions on the same
 // inputs: DD.MM answers (at most three integer digits and two decimals) and
 // Numbers spread over the whole single range. The *_vs_* benchmarks time both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program in a script: a generated run of conversions piped
 // through build/talvoran, as a scripting user runs it. Reports microseconds
 // per conversion, and the system calls per conversion counted in a second,

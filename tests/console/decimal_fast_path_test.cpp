@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quick reading of numbers against the general one: the same single, the
 // same end and the same error for every text, above all for values next to
 // a half-way point between two singles, where the extended steps can round

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/line_editor.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@ using testing::FakeConsole;
 using testing::row_trimmed;
 using NK = NamedKey;
 
-Key nk(NK key, unsigned mods = 0) { return named_key(key, mods); }
+Key nk(NK key, unsigned mods = 0) {
+  return named_key(key, mods);
+}
 
 // A key script: bytes typed one key at a time, named keys, and pauses in
 // which the display is brought up to date (so its last screen shows the
@@ -64,44 +67,98 @@ TEST(LineEditor, KeysEditTheText) {
   } cases[] = {
       {"typing", [](Script& s) { s.type("abc"); }, "abc"},
       {"insert in the middle",
-       [](Script& s) { s.type("abcd").press(nk(NK::left)).press(nk(NK::left)).press(nk(NK::insert)).type("XY"); },
+       [](Script& s) {
+         s.type("abcd").press(nk(NK::left)).press(nk(NK::left)).press(nk(NK::insert)).type("XY");
+       },
        "abXYcd"},
-      {"overtype after Home", [](Script& s) { s.type("abcd").press(nk(NK::home)).type("XY"); }, "XYcd"},
+      {"overtype after Home", [](Script& s) { s.type("abcd").press(nk(NK::home)).type("XY"); },
+       "XYcd"},
       {"Home clears insert",
-       [](Script& s) { s.type("abcd").press(nk(NK::insert)).press(nk(NK::home)).type("X"); }, "Xbcd"},
+       [](Script& s) { s.type("abcd").press(nk(NK::insert)).press(nk(NK::home)).type("X"); },
+       "Xbcd"},
       {"Ctrl+R toggles insert", [](Script& s) { s.type("ab\x0b\x12Z"); }, "Zab"},
       {"Ins twice is overtype again",
-       [](Script& s) { s.type("ab\x0b").press(nk(NK::insert)).press(nk(NK::insert)).type("Z"); }, "Zb"},
+       [](Script& s) { s.type("ab\x0b").press(nk(NK::insert)).press(nk(NK::insert)).type("Z"); },
+       "Zb"},
       {"Backspace", [](Script& s) { s.type("abc\b"); }, "ab"},
-      {"Backspace at index 0", [](Script& s) { s.type("abc").press(nk(NK::home)).type("\b"); }, "bc"},
+      {"Backspace at index 0", [](Script& s) { s.type("abc").press(nk(NK::home)).type("\b"); },
+       "bc"},
       {"Backspace on an empty line", [](Script& s) { s.type("\b\bq"); }, "q"},
-      {"Del", [](Script& s) { s.type("abc").press(nk(NK::left)).press(nk(NK::left)).press(nk(NK::del)); }, "ac"},
+      {"Del",
+       [](Script& s) { s.type("abc").press(nk(NK::left)).press(nk(NK::left)).press(nk(NK::del)); },
+       "ac"},
       {"Del at the end", [](Script& s) { s.type("abc").press(nk(NK::del)); }, "abc"},
-      {"Right at the end types a blank", [](Script& s) { s.type("ab").press(nk(NK::right)); }, "ab "},
-      {"Right moves over text", [](Script& s) { s.type("ab\x0b\x1c" "X"); }, "aX"},
+      {"Right at the end types a blank", [](Script& s) { s.type("ab").press(nk(NK::right)); },
+       "ab "},
+      {"Right moves over text",
+       [](Script& s) {
+         s.type(
+             "ab\x0b\x1c"
+             "X");
+       },
+       "aX"},
       {"Tab at index 3", [](Script& s) { s.type("abc\t"); }, "abc     "},
       {"Tab at index 8", [](Script& s) { s.type("abcdefgh\t|"); }, "abcdefgh        |"},
-      {"Tab overwrites in overtype", [](Script& s) { s.type("abcdefghij").press(nk(NK::home)).type("\t"); },
-       "        ij"},
-      {"Esc", [](Script& s) { s.type("abc\x1b" "d"); }, "d"},
+      {"Tab overwrites in overtype",
+       [](Script& s) { s.type("abcdefghij").press(nk(NK::home)).type("\t"); }, "        ij"},
+      {"Esc",
+       [](Script& s) {
+         s.type(
+             "abc\x1b"
+             "d");
+       },
+       "d"},
       {"Ctrl+U", [](Script& s) { s.type("abc\x15"); }, ""},
-      {"Ctrl+End", [](Script& s) { s.type("abcdef\x0b\x1c\x1c").press(nk(NK::end, modifier::ctrl)); }, "ab"},
+      {"Ctrl+End",
+       [](Script& s) { s.type("abcdef\x0b\x1c\x1c").press(nk(NK::end, modifier::ctrl)); }, "ab"},
       {"Ctrl+E", [](Script& s) { s.type("abcdef\x0b\x1c\x1c\x05"); }, "ab"},
-      {"End", [](Script& s) { s.type("abcd").press(nk(NK::home)).press(nk(NK::end)).type("X"); }, "abcdX"},
-      {"Ctrl+N", [](Script& s) { s.type("abcd\x0b\x0e" "X"); }, "abcdX"},
-      {"Ctrl+Right", [](Script& s) { s.type("foo bar-baz\x0b").press(nk(NK::right, modifier::ctrl)).type("X"); },
+      {"End", [](Script& s) { s.type("abcd").press(nk(NK::home)).press(nk(NK::end)).type("X"); },
+       "abcdX"},
+      {"Ctrl+N",
+       [](Script& s) {
+         s.type(
+             "abcd\x0b\x0e"
+             "X");
+       },
+       "abcdX"},
+      {"Ctrl+Right",
+       [](Script& s) { s.type("foo bar-baz\x0b").press(nk(NK::right, modifier::ctrl)).type("X"); },
        "foo Xar-baz"},
-      {"Ctrl+Right from a separator", [](Script& s) { s.type("a-- b\x0b\x1c\x06" "X"); }, "a-- X"},
-      {"Ctrl+Left", [](Script& s) { s.type("foo bar-baz").press(nk(NK::left, modifier::ctrl)).type("Q"); },
+      {"Ctrl+Right from a separator",
+       [](Script& s) {
+         s.type(
+             "a-- b\x0b\x1c\x06"
+             "X");
+       },
+       "a-- X"},
+      {"Ctrl+Left",
+       [](Script& s) { s.type("foo bar-baz").press(nk(NK::left, modifier::ctrl)).type("Q"); },
        "foo bar-Qaz"},
-      {"Ctrl+B over separators", [](Script& s) { s.type("foo bar  \x02\x02" "X"); }, "Xoo bar  "},
-      {"Ctrl+J does nothing but clear insert", [](Script& s) { s.type("ab\x0b\x12\n" "X"); }, "Xb"},
-      {"control characters are typed", [](Script& s) { s.type("\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"); },
+      {"Ctrl+B over separators",
+       [](Script& s) {
+         s.type(
+             "foo bar  \x02\x02"
+             "X");
+       },
+       "Xoo bar  "},
+      {"Ctrl+J does nothing but clear insert",
+       [](Script& s) {
+         s.type(
+             "ab\x0b\x12\n"
+             "X");
+       },
+       "Xb"},
+      {"control characters are typed",
+       [](Script& s) { s.type("\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"); },
        "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"},
       {"high bytes are typed", [](Script& s) { s.type("\x7f\xfe\xff"); }, "\x7f\xfe\xff"},
       {"refused and silent keys change nothing",
        [](Script& s) {
-         s.type("ab").press(nk(NK::up)).press(nk(NK::f1)).press(nk(NK::f3, modifier::alt)).type("\x07\x0c\x1e\x1f");
+         s.type("ab")
+             .press(nk(NK::up))
+             .press(nk(NK::f1))
+             .press(nk(NK::f3, modifier::alt))
+             .type("\x07\x0c\x1e\x1f");
        },
        "ab"},
   };
@@ -264,7 +321,8 @@ TEST(LineEditor, ALineWrapsAtColumn80AndStaysEditable) {
 
 TEST(LineEditor, ALineOnTheBottomRowScrollsTheWindowAndCanBeEditedBack) {
   FakeConsole f;
-  Edited e = edit(f, 24, [](Script& s) { s.type(std::string(90, 'c')).press(nk(NK::home)).type("X"); });
+  Edited e =
+      edit(f, 24, [](Script& s) { s.type(std::string(90, 'c')).press(nk(NK::home)).type("X"); });
   EXPECT_EQ(e.text, "X" + std::string(89, 'c'));
   EXPECT_EQ(f.console.screen.window_scrolls, 1u);
   EXPECT_EQ(row_trimmed(e.after, 23), "P? X" + std::string(76, 'c'));
@@ -320,7 +378,8 @@ TEST(LineEditor, ABurstIsPutInWithOneRedrawPerGroup) {
   f.keys.type("XY\x1d\x1d\x12");
   f.keys.idle();
   f.keys.batches.push_back({});
-  for (char ch : std::string(40, 'p')) f.keys.batches.back().push_back(f.keys.key(character_key(ch)));
+  for (char ch : std::string(40, 'p'))
+    f.keys.batches.back().push_back(f.keys.key(character_key(ch)));
   f.keys.type("\r");
   EXPECT_EQ(edit_line(f.console), std::string(40, 'p') + "XY");
   std::string group = std::string(16, 'p') + "XY";
@@ -373,7 +432,9 @@ TEST(LineEditor, EndOfRedirectedInputInsideALineRaisesError62AtTheEndOfTheText) 
 
 TEST(LineEditor, RedirectedOutputGetsTheEchoAndRedrawsAsBytes) {
   FakeConsole f(false, false);
-  f.keys.type("ab\bc\x0b" "X\r");
+  f.keys.type(
+      "ab\bc\x0b"
+      "X\r");
   print_text(f.console, "P? ");
   EXPECT_EQ(edit_line(f.console), "Xc");
   // Backspace blanks the lost cell; Home moves without output; X overwrites.
@@ -400,9 +461,13 @@ TEST(PromptedInput, RejectedLinesAreAnsweredAndThePromptComesAgain) {
   FakeConsole f;
   Console& c = f.console;
   c.screen.row = 5;
-  f.keys.type("\x12" "1 x\r");  // insert mode, then a rejected line
+  f.keys.type(
+      "\x12"
+      "1 x\r");  // insert mode, then a rejected line
   f.keys.type("1E39\r");
-  f.keys.type("23\x1d" "9\r");   // a fresh line is in overtype mode
+  f.keys.type(
+      "23\x1d"
+      "9\r");  // a fresh line is in overtype mode
   EXPECT_EQ(input_number(c, "LAT  (DD.MM)"), 29.0f);
   const ScreenState& s = c.screen;
   EXPECT_EQ(row_trimmed(s, 5), "LAT  (DD.MM)? 1 x");

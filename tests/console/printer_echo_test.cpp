@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/printer_echo.h"
 
 #include <gtest/gtest.h>

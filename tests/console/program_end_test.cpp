@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/program_end.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,17 @@ TEST(ErrorReport, NamesTheMessageModuleAndStep) {
     ErrorLocation step;
     std::string text;
   } cases[] = {
-      {error::kOverflow, {0x20, 9},
+      {error::kOverflow,
+       {0x20, 9},
        "\r\nOverflow in line No line number in module BREMKO   at address 0020:0009\r\n"},
-      {error::kInputPastEndOfFile, {0x30, 0xAB},
+      {error::kInputPastEndOfFile,
+       {0x30, 0xAB},
        "\r\nInput past end of file in line No line number in module BREMKO   at address "
        "0030:00AB\r\n"},
-      {error::kIllegalFunctionCall, {0xFFFF, 0}, "\r\nIllegal function call in line No line number "
-                                                 "in module BREMKO   at address FFFF:0000\r\n"},
+      {error::kIllegalFunctionCall,
+       {0xFFFF, 0},
+       "\r\nIllegal function call in line No line number "
+       "in module BREMKO   at address FFFF:0000\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(error_report({c.number, {}}, c.step), c.text);
   EXPECT_EQ(error_report({error::kOverflow, {}}, {}).size(), 71u + 4u);
@@ -156,8 +161,8 @@ TEST(RedirectedOutput, WritesBytesWithCrLfAndCountsColumnsForTheFitRule) {
   print_spaces(c, 82);
   print_char(c, 9);
   print_text(c, std::string(72, 'd'));  // tab counted to column 9: fits exactly
-  std::string expected = std::string(60, 'a') + std::string(20, 'b') + "\r\nc\r\n\r\n  \t" +
-                         std::string(72, 'd');
+  std::string expected =
+      std::string(60, 'a') + std::string(20, 'b') + "\r\nc\r\n\r\n  \t" + std::string(72, 'd');
   EXPECT_EQ(f.output.text, expected);
   EXPECT_EQ(c.output_column, 81);
   EXPECT_EQ(c.screen.row, 1);  // the screen is not written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two conversion screens on a terminal: what they show after a typed
 // position or grid square, the key that returns to the menu, and the inputs
 // that go back to the menu without a word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prompted lines on a terminal: the rows that follow a rejected line, the
 // two cursor shapes of overtype and insert, the function-key line, and a
 // pasted burst up to the line's limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu as a person sees it on a terminal: its text, its colours, the
 // hidden cursor, and the keys it ignores or takes in either case.
 #include <gtest/gtest.h>

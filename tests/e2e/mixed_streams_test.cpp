@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One standard stream redirected and the other on the terminal: keys from a
 // pipe with the screen on the terminal, and keys from the terminal with the
 // output to a pipe. Neither is the console as a whole, so no run ends with

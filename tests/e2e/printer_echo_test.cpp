@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer echo of a run on a terminal, on a machine without a printer:
 // the echo key at the menu, then the first printed text fails with "Device
 // I/O error", the report ends the run and the terminal is handed back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ways a run ends on a terminal: Q, the break key at the menu, in the
 // wait for a key and in a typed line; what is left on the screen, where the
 // cursor is, and the terminal settings handed back.

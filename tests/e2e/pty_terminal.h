@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program run on a pseudo-terminal whose output is read by a terminal
 // emulator (libvterm), so that tests see the screen a person would see.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The break by SIGINT with standard input redirected: taken at once, whether
 // the program waits for input at the menu or is busy with keys it has read
 // ahead from a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "redirected_run.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program run with standard input from given bytes and standard output
 // to a pipe, with no terminal at all, and what it wrote compared with an
 // expected transcript.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tests expect to see on the emulated screen, and the screens that
 // several tests share.
 //

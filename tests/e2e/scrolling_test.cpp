@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scrolling is the program's own: the text window (rows 1-24) scrolls under
 // row 25 when typed lines reach the bottom, the end-of-run texts scroll all
 // 25 rows, and filling the last cells of the screen never makes the terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A standard input that is a regular file is shared with whoever reads it
 // next: however far the program read ahead, it leaves the file offset right
 // after the last byte it used.

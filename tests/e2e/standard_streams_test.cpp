@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard streams the parent left closed, and an output that refuses what
 // is written to it. The program never reads or writes its own pipes in
 // their place, and a failed output ends the run instead of going unnoticed.

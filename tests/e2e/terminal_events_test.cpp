@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Events from outside the program: the terminal changing size, and a signal
 // that ends the process. The grid is drawn afresh at the new size, and the
 // terminal is handed back even on a way out that skips the normal end.

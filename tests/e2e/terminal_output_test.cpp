@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program writes to the terminal: the first menu once, nothing for
 // an ignored key, a few bytes for a typed character, and a pasted burst
 // echoed without redrawing the line or the screen for each group.

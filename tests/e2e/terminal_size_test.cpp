@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80 x 25 grid on terminals of other sizes: at the top left of a larger
 // one, with the rest left blank; cut to what fits on a smaller one, with no
 // wrapped pieces and nothing scrolled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program on other terminal types and locales: the Linux console's
 // terminfo entry, a TERM that no entry describes, and a locale without
 // UTF-8. The screen reads the same; the PC symbols of typed control bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Redirected runs: standard input from a file's bytes, standard output to a
 // pipe, and what the program writes compared byte for byte with the
 // expected transcript beside the input (tests/data/<name>.in, <name>.out).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder on any bytes: fed in one piece, or split at points the
 // first byte chooses, the same events come out, before and after the Esc
 // timeout. The second byte chooses UTF-8 or an 8-bit code set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random keys through the console model with the fake devices, standard
 // input and output each the console or redirected as the first byte says:
 // prompted lines are read one after another until the keys run out. Every

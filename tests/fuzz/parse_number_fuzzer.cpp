@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number rule of a prompted input on any typed line: it accepts one
 // number and nothing but blanks, rejects the line, or raises Overflow or
 // Type mismatch, and nothing else. An accepted value is a finite single,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program in redirected mode on any bytes: standard input is a
 // memory file holding them, standard output /dev/null. The run ends, with
 // status 0 (and no sanitizer report).

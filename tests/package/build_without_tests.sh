@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Configures a fresh build with BUILD_TESTING=OFF and checks that it looks for
 # none of the test libraries and defines none of the test or benchmark targets.
 #   build_without_tests.sh CMAKE SOURCE_DIR CXX_COMPILER

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the shell examples of a document and compares what each prints with
 # the lines shown under it, byte for byte; an example must print nothing on
 # standard error. An example is a line "$ command", continued on the next line

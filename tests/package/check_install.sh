@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs a build into a temporary DESTDIR as `cmake --install` does, checks
 # that exactly the program, the manual page and the README are installed where
 # they belong, and runs the installed program through a redirected session.

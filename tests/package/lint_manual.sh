@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Checks a manual page with man's own warnings (groff's, at 80 columns in
 # UTF-8): any warning fails, as does a page man cannot format.
 #   lint_manual.sh talvoran.1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/platform/charset.h"
 
 #include <gtest/gtest.h>

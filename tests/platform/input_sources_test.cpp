@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include <fcntl.h>
-#include <stdlib.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/platform/line_printer.h"
 
 #include <fcntl.h>

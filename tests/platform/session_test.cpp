@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/platform/session.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/platform/terminal_display.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display text a Number must have, worked out the plain way: its exact
 // value as a ratio of integers, rounded to seven significant digits with
 // halves rounded up, then laid out in fixed or exponent notation. It shares

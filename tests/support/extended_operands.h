@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operands for checking extended arithmetic, drawn from a fixed random
 // sequence, the same on every machine (so no two draws share an expression,
 // whose order of evaluation the compiler may choose), and weighted to the places where an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hardware's extended arithmetic and the software type side by side:
 // a Twin holds one value in NativeExtended and in the software type with
 // each kind of 128-bit arithmetic, and every operation on it is made in all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Devices for driving the console without a terminal: a display that keeps
 // the last screen it was shown, a key source fed from a script, a byte sink
 // that collects the output, and a printer that collects what it is sent.
@@ -114,7 +115,8 @@ struct FakeConsole {
 // Row r of a screen as text (codes as bytes).
 inline std::string row_text(const ScreenState& s, int r) {
   std::string text;
-  for (int col = 1; col <= kScreenWidth; ++col) text.push_back(static_cast<char>(s.at(r, col).code));
+  for (int col = 1; col <= kScreenWidth; ++col)
+    text.push_back(static_cast<char>(s.at(r, col).code));
   return text;
 }
 

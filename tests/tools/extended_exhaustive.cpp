@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the position screen's expressions on every Number it accepts, the
 // latitudes from -90 to 90 and the longitudes from -180 to 180, each
 // operation made in the x87 unit and in the software type (with both kinds

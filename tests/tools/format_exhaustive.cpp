@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compares format_number with the exact decimal formatter for every Number
 // of magnitude [2^-19, 10^20), both signs, on all cores; prints the count of
 // mismatches and the first few of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A probe of the number text for tests and checks: reads requests from
 // standard input and answers each with one line, flushed.
 //
