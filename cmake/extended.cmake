@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Extended precision: the hardware's long double where it is the x87 format,
-# the software type everywhere else (console/extended.h decides). The option
+# the software type everywhere else (arithmetic/extended.h decides). The option
 # forces the software type on x86 too, for every target alike.
 option(TALVORAN_SOFT_EXTENDED "Compute in the software extended type even where long double is x87" OFF)
 if(TALVORAN_SOFT_EXTENDED)

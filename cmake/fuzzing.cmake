@@ -11,7 +11,7 @@ if(TALVORAN_FUZZ)
   endif()
   set(instrument -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
       -fno-omit-frame-pointer)
-  foreach(library talvoran_console talvoran_platform talvoran_locator talvoran_app)
+  foreach(library talvoran_arithmetic talvoran_console talvoran_platform talvoran_locator talvoran_app)
     target_compile_options(${library} PRIVATE ${instrument})
   endforeach()
 

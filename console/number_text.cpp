@@ -7,9 +7,9 @@
 #include <cstring>
 #include <limits>
 
-#include "console/decimal_fast_path.h"
+#include "arithmetic/decimal_fast_path.h"
+#include "arithmetic/wide_integer.h"
 #include "console/run_error.h"
-#include "console/wide_integer.h"
 
 namespace talvoran {
 

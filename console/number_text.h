@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/extended.h"
+#include "arithmetic/extended.h"
 
 namespace talvoran {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "console/extended.h"
+#include "arithmetic/extended.h"
 
 namespace talvoran {
 

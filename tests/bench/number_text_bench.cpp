@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "console/extended.h"
+#include "arithmetic/extended.h"
 #include "console/number_text.h"
 
 namespace {

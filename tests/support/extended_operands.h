@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <random>
 
-#include "console/soft_extended.h"
+#include "arithmetic/soft_extended.h"
 
 namespace talvoran::testing {
 

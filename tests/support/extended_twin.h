@@ -7,7 +7,7 @@
 // operation they make, on the operands they meet.
 #pragma once
 
-#include "console/extended.h"
+#include "arithmetic/extended.h"
 #include "tests/support/extended_operands.h"
 
 #if defined(TALVORAN_HAS_NATIVE_EXTENDED)

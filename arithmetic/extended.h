@@ -9,8 +9,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "console/native_extended.h"
-#include "console/soft_extended.h"
+#include "arithmetic/native_extended.h"
+#include "arithmetic/soft_extended.h"
 
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error "the numeric model needs IEEE semantics: build without -ffast-math"

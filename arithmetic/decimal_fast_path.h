@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/wide_integer.h"
+#include "arithmetic/wide_integer.h"
 
 namespace talvoran {
 

@@ -3,7 +3,7 @@
 // same end and the same error for every text, above all for values next to
 // a half-way point between two singles, where the extended steps can round
 // away from the nearest single and the quick way must step aside.
-#include "console/decimal_fast_path.h"
+#include "arithmetic/decimal_fast_path.h"
 
 #include <gtest/gtest.h>
 

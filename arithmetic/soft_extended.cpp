@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/soft_extended.h"
+#include "arithmetic/soft_extended.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 // the hardware gives them.
 //
 // The Wide parameter supplies the 128-bit products and quotients
-// (console/wide_integer.h); both kinds are built, so the portable one is
+// (arithmetic/wide_integer.h); both kinds are built, so the portable one is
 // tested on machines that have the other.
 #pragma once
 
@@ -16,7 +16,7 @@
 #include <concepts>
 #include <cstdint>
 
-#include "console/wide_integer.h"
+#include "arithmetic/wide_integer.h"
 
 namespace talvoran {
 

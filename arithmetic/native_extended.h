@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The hardware's extended format, where long double is the x87 one, behind
-// the same interface as the software type (console/soft_extended.h), so that
+// the same interface as the software type (arithmetic/soft_extended.h), so that
 // code written against one builds with the other.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/soft_extended.h"
+#include "arithmetic/soft_extended.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 #define TALVORAN_HAS_NATIVE_EXTENDED 1

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/extended.h"
+#include "arithmetic/extended.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/decimal_fast_path.h"
+#include "arithmetic/decimal_fast_path.h"
 
 #include <array>
 #include <bit>
