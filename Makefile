@@ -4,6 +4,8 @@
 #   make test        build and run every test, the checks of the install and
 #                    of the manual page included
 #   make bench       build and run the benchmarks of the number text
+#   make bench-peer  the whole program beside the peer locator library on the
+#                    same bulk conversions (installs libhamlib-dev for it)
 #   make exhaustive  build and run the check of every Number's display
 #   make install     install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
 #   make test-sanitize, test-soft, test-aarch64
@@ -43,6 +45,16 @@ test: configure
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target talvoran_bench
 	./$(BUILD)/talvoran_bench
+
+# The peer library is installed for this benchmark alone; CMake then looks
+# for it again, as it may have just arrived.
+.PHONY: bench-peer
+bench-peer: override BUILD_TESTING := ON
+bench-peer: configure
+	@tools/ensure-packages peer
+	@cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target peer_bench
+	./$(BUILD)/peer_bench
 
 exhaustive: configure
 	cmake --build $(BUILD) -j $(JOBS) --target format_exhaustive

@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: MIT
+// The whole program beside the peer locator library on the same bulk work:
+// 20,000 positions (the L screen) and 20,000 grid squares (the G screen),
+// generated once, each set run from a file through build/talvoran (its
+// input and output redirected, so every key goes through the console model)
+// and through peer_locator (one library call and one printf a conversion).
+// The runs of the two programs alternate, their order swapped every round;
+// each figure is the median over the rounds, the least in brackets, and the
+// ratio is the program's median wall time over the peer's.
+//
+//   peer_bench [rounds]     (default 15)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kConversions = 20000;
+
+struct Inputs {
+  std::string program;  // the keys typed at the menu and the screens
+  std::string peer;     // one line a conversion
+};
+
+std::string ddmm(int degrees, int minutes) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%d.%02d", degrees < 0 ? "-" : "", std::abs(degrees),
+                minutes);
+  return text;
+}
+
+// DD.MM latitudes and longitudes with minutes 00 to 59, west positive.
+Inputs positions() {
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> latitude(-89, 89), longitude(-179, 179), minutes(0, 59);
+  Inputs in;
+  for (int i = 0; i < kConversions; ++i) {
+    std::string lat = ddmm(latitude(random), minutes(random));
+    std::string lon = ddmm(longitude(random), minutes(random));
+    in.program += "l" + lat + "\r" + lon + "\r ";
+    in.peer += lat + " " + lon + "\n";
+  }
+  in.program += "q";
+  return in;
+}
+
+// Six-character squares, the subsquare in lower case as people type it.
+Inputs squares() {
+  std::mt19937 random(4);
+  std::uniform_int_distribution<int> field(0, 17), digit(0, 9), sub(0, 23);
+  Inputs in;
+  for (int i = 0; i < kConversions; ++i) {
+    std::string square;
+    square += static_cast<char>('A' + field(random));
+    square += static_cast<char>('A' + field(random));
+    square += static_cast<char>('0' + digit(random));
+    square += static_cast<char>('0' + digit(random));
+    square += static_cast<char>('a' + sub(random));
+    square += static_cast<char>('a' + sub(random));
+    in.program += "g" + square + "\r ";
+    in.peer += square + "\n";
+  }
+  in.program += "q";
+  return in;
+}
+
+// A temporary file holding `bytes`, already unlinked; each run gets a
+// descriptor of its own at offset 0 through /proc.
+struct InputFile {
+  explicit InputFile(const std::string& bytes) {
+    char name[] = "/tmp/talvoran-peer-XXXXXX";
+    fd = ::mkstemp(name);
+    if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+    ::unlink(name);
+    for (std::size_t done = 0; done < bytes.size();) {
+      ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) throw std::runtime_error("cannot write the temporary file");
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  ~InputFile() { ::close(fd); }
+  int fd;
+};
+
+struct Run {
+  double wall_ms = 0;
+  double processor_ms = 0;  // user and system time of the child
+  std::string output;
+};
+
+double now_ms() {
+  timespec t;
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Runs `argv` with standard input the file and standard output a pipe that
+// a thread drains; the time is from the fork to the child's end.
+Run run(const std::vector<const char*>& argv, const InputFile& input) {
+  int output[2];
+  if (::pipe(output) != 0) throw std::runtime_error("pipe");
+  std::string path = "/proc/self/fd/" + std::to_string(input.fd);
+  Run result;
+  double start = now_ms();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int in = ::open(path.c_str(), O_RDONLY);
+    if (in < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(output[1], 1);
+    ::close(in);
+    ::close(output[0]);
+    ::close(output[1]);
+    ::execv(argv[0], const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  std::thread reader([&] {
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+      result.output.append(buffer, static_cast<std::size_t>(n));
+  });
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  result.wall_ms = now_ms() - start;
+  reader.join();
+  ::close(output[0]);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(std::string(argv[0]) + " failed");
+  auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+  result.processor_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
+  return result;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+// The answers of the two programs side by side: the grid squares of the L
+// screen, the DD.MM pairs of the G screen. Returns how many differ. On the L
+// screen a position on the edge of a subsquare (longitude minutes a multiple
+// of 5, latitude minutes one of 2.5) may land on either side: the program
+// reads 32.05 as the single just below it, the peer as a double.
+std::size_t differing_answers(const std::string& program, const std::string& peer, bool grid) {
+  std::vector<std::string> ours;
+  if (grid) {
+    const std::string label = "Grid square = ";
+    for (std::size_t at = program.find(label); at != std::string::npos;
+         at = program.find(label, at + 1))
+      ours.push_back(program.substr(at + label.size(), 6));
+  } else {
+    // "LAT   (DD.MM) = 32.28 \r\nLON  (DDD.MM) = 97.02 \r\n" against "32.28 97.02".
+    auto number = [](std::string text) {
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      double value = std::strtod(text.c_str(), nullptr);
+      char shown[32];
+      std::snprintf(shown, sizeof shown, "%.2f", value);
+      return std::string(shown);
+    };
+    const std::string lat = "LAT   (DD.MM) =", lon = "LON  (DDD.MM) =";
+    for (std::size_t at = program.find(lat); at != std::string::npos;
+         at = program.find(lat, at + 1)) {
+      std::size_t a = at + lat.size(), b = program.find(lon, a);
+      std::size_t end = program.find('\r', b);
+      ours.push_back(number(program.substr(a, program.find('\r', a) - a)) + " " +
+                     number(program.substr(b + lon.size(), end - b - lon.size())));
+    }
+  }
+  std::size_t differ = 0, line = 0;
+  for (std::size_t at = 0; at < peer.size(); ++line) {
+    std::size_t end = peer.find('\n', at);
+    std::string theirs = peer.substr(at, end - at);
+    if (theirs.rfind("-0.00", 0) == 0) theirs.erase(0, 1);
+    if (std::size_t z = theirs.find(" -0.00"); z != std::string::npos) theirs.erase(z + 1, 1);
+    if (line >= ours.size() || ours[line] != theirs) ++differ;
+    at = end + 1;
+  }
+  return differ + (ours.size() > line ? ours.size() - line : 0);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double least(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+
+struct Figures {
+  std::vector<double> wall, processor;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
+  if (rounds < 1) {
+    std::fprintf(stderr, "usage: peer_bench [rounds]\n");
+    return 2;
+  }
+  try {
+    struct Set {
+      const char* name;
+      const char* mode;
+      Inputs inputs;
+      const char* answer;  // what the program prints once a conversion
+      int conversions;
+    };
+    // The last set is the start and end of a run alone, for scale.
+    Set sets[] = {{"L", "L", positions(), "Grid square = ", kConversions},
+                  {"G", "G", squares(), "LAT   (DD.MM) =", kConversions},
+                  {"none", "L", {"q", ""}, "Grid square = ", 0}};
+    const std::vector<const char*> program = {TALVORAN_BINARY, nullptr};
+
+    std::printf("%d conversions a run, %d rounds, the two programs' runs interleaved\n",
+                kConversions, rounds);
+    std::printf("%-4s %20s %20s %8s %10s %10s %8s\n", "", "talvoran ms", "peer ms", "ratio",
+                "cpu ms", "peer cpu", "ratio");
+    for (Set& set : sets) {
+      const std::vector<const char*> peer = {PEER_BINARY, set.mode, nullptr};
+      InputFile program_input(set.inputs.program), peer_input(set.inputs.peer);
+      Figures ours, theirs;
+      std::string our_output, their_output;
+      for (int round = 0; round < rounds; ++round) {
+        auto one = [&](bool peer_side) {
+          Run r = peer_side ? run(peer, peer_input) : run(program, program_input);
+          Figures& f = peer_side ? theirs : ours;
+          f.wall.push_back(r.wall_ms);
+          f.processor.push_back(r.processor_ms);
+          (peer_side ? their_output : our_output) = std::move(r.output);
+        };
+        one(round % 2 != 0);
+        one(round % 2 == 0);
+      }
+      auto answers = static_cast<std::size_t>(set.conversions);
+      if (count(our_output, set.answer) != answers || count(their_output, "\n") != answers) {
+        std::fprintf(stderr, "%s: a program did not give %zu answers\n", set.name, answers);
+        return 1;
+      }
+      auto cell = [](const std::vector<double>& v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f (%.1f)", median(v), least(v));
+        return std::string(text);
+      };
+      std::printf("%-4s %20s %20s %8.2f %10.1f %10.1f %8.2f\n", set.name, cell(ours.wall).c_str(),
+                  cell(theirs.wall).c_str(), median(ours.wall) / median(theirs.wall),
+                  median(ours.processor), median(theirs.processor),
+                  median(ours.processor) / median(theirs.processor));
+      if (answers == 0) continue;
+      std::printf("     output bytes a conversion: %.1f and %.1f; answers that differ: %zu\n",
+                  static_cast<double>(our_output.size()) / kConversions,
+                  static_cast<double>(their_output.size()) / kConversions,
+                  differing_answers(our_output, their_output, set.name[0] == 'L'));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "peer_bench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
