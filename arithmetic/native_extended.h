@@ -77,7 +77,13 @@ class NativeExtended {
   friend bool operator<=(NativeExtended a, NativeExtended b) { return a.value_ <= b.value_; }
   friend bool operator>=(NativeExtended a, NativeExtended b) { return a.value_ >= b.value_; }
 
-  friend NativeExtended floor(NativeExtended x) { return from_native(std::floor(x.value_)); }
+  // The unit's own rounding to an integer (to nearest), then a step down
+  // where it went up: the floor without the two changes of the control word
+  // that std::floor makes, which cost far more than the arithmetic.
+  friend NativeExtended floor(NativeExtended x) {
+    long double whole = std::rint(x.value_);
+    return from_native(whole > x.value_ ? whole - 1 : whole);
+  }
   friend NativeExtended abs(NativeExtended x) { return from_native(std::fabs(x.value_)); }
 
  private:

@@ -9,14 +9,19 @@
 //
 // Integer literals take part in expressions; float and double do not
 // compile, so no expression can slip into a narrower format by accident.
+//
+// The operations are inline, so that an expression keeps its intermediate
+// values in registers; only the raising of an error is out of line.
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
 
 #include "arithmetic/extended.h"
+#include "console/run_error.h"
 
 namespace talvoran {
 
@@ -46,11 +51,33 @@ class Ext {
   Extended value_;
 };
 
-Ext operator+(Ext a, Ext b);
-Ext operator-(Ext a, Ext b);
-Ext operator*(Ext a, Ext b);
-Ext operator/(Ext a, Ext b);  // error 11 for a division by zero, 6 for 0 / 0
-Ext operator-(Ext a);
+// Operands are finite, so a NaN can only come from an invalid operation
+// and an infinity only from leaving the extended range: both are Overflow.
+inline Ext Ext::exactly(Extended value) {
+  if (!value.is_finite()) [[unlikely]]
+    raise_error(error::kOverflow);
+  return Ext(value, Trusted{});
+}
+
+inline Ext operator+(Ext a, Ext b) {
+  return Ext::exactly(a.value() + b.value());
+}
+inline Ext operator-(Ext a, Ext b) {
+  return Ext::exactly(a.value() - b.value());
+}
+inline Ext operator*(Ext a, Ext b) {
+  return Ext::exactly(a.value() * b.value());
+}
+inline Ext operator-(Ext a) {
+  return Ext::exactly(-a.value());
+}
+// Error 11 for a division by zero, 6 for 0 / 0.
+inline Ext operator/(Ext a, Ext b) {
+  const Extended zero{0};
+  if (b.value() == zero) [[unlikely]]
+    raise_error(a.value() == zero ? error::kOverflow : error::kDivisionByZero);
+  return Ext::exactly(a.value() / b.value());
+}
 
 // Comparisons are exact; no operand can be a NaN.
 inline bool operator==(Ext a, Ext b) {
@@ -75,7 +102,10 @@ class Number {
   constexpr Number() = default;
   // Rounds to single, to nearest, ties to even; error 6 when the value is
   // beyond the largest single. Underflow becomes subnormal or zero silently.
-  Number(Ext value);
+  Number(Ext value) : single_(value.value().to_single()) {
+    if (std::isinf(single_)) [[unlikely]]
+      raise_error(error::kOverflow);
+  }
   template <SmallInteger T>
   Number(T n) : Number(Ext(n)) {}
   template <std::floating_point T>
@@ -85,7 +115,11 @@ class Number {
     return Number(std::bit_cast<float>(bits), Trusted{});
   }
   // A single from the console's number text; error 6 for an infinity or NaN.
-  static Number from_single(float value);
+  static Number from_single(float value) {
+    if (!std::isfinite(value)) [[unlikely]]
+      raise_error(error::kOverflow);
+    return Number(value, Trusted{});
+  }
 
   constexpr operator Ext() const { return Ext(Extended(single_), Ext::Trusted{}); }
   constexpr float single() const { return single_; }
@@ -105,12 +139,37 @@ inline constexpr Number kOneFortyEighth = Number::from_bits(0x3CAAAAAB);   // 1/
 inline constexpr Number kOneMillionth = Number::from_bits(0x358637BD);     // 1E-6
 
 // The greatest integer not above x, still extended.
-Ext floor_int(Ext x);
+inline Ext floor_int(Ext x) {
+  return Ext::exactly(floor(x.value()));
+}
 // -1, 1, or x itself when it is a zero of either sign.
-Number sign_of(Ext x);
-Ext absolute(Ext x);
+inline Number sign_of(Ext x) {
+  if (x < 0) return -1;
+  if (x > 0) return 1;
+  return x;
+}
+inline Ext absolute(Ext x) {
+  return Ext::exactly(abs(x.value()));
+}
+
 // The nearest integer, ties to even; error 6 outside -32768..32767.
-std::int16_t round_to_int(Ext x);
+inline std::int16_t round_to_int(Ext x) {
+  Extended whole = floor(x.value());
+  // The nearest integer is whole or whole + 1.
+  if (!(whole >= Extended(-32769) && whole <= Extended(32767))) [[unlikely]]
+    raise_error(error::kOverflow);
+  // Exact for |x| >= 1; for a small negative x only a fraction close to 1
+  // can round, and it rounds up either way.
+  Extended fraction = x.value() - whole;
+  const Extended half(0.5f);
+  // A whole number this small is exact in single, whose conversion to an
+  // integer is the cheap one.
+  int rounded = static_cast<int>(whole.to_single());
+  if (fraction > half || (fraction == half && rounded % 2 != 0)) rounded += 1;
+  if (rounded < -32768 || rounded > 32767) [[unlikely]]
+    raise_error(error::kOverflow);
+  return static_cast<std::int16_t>(rounded);
+}
 
 // A character's code minus 65 or 48, in 16-bit signed arithmetic, as a Number.
 Number code_difference(char character, std::int16_t subtrahend);

@@ -35,8 +35,7 @@ struct Inputs {
 
 std::string ddmm(int degrees, int minutes) {
   char text[16];
-  std::snprintf(text, sizeof text, "%s%d.%02d", degrees < 0 ? "-" : "", std::abs(degrees),
-                minutes);
+  std::snprintf(text, sizeof text, "%s%d.%02d", degrees < 0 ? "-" : "", std::abs(degrees), minutes);
   return text;
 }
 
@@ -146,8 +145,7 @@ Run run(const std::vector<const char*>& argv, const InputFile& input) {
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
 
