@@ -2,6 +2,7 @@
 #include "console/output.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "console/number_text.h"
@@ -19,44 +20,66 @@ bool performs_function(std::uint8_t code) {
   return code < 32 && (kFunctionCodes >> code & 1) != 0;
 }
 
-// Writes bytes to a redirected output, a run at a time, and keeps the fit
-// rule's column: 1 after the codes 10 to 13, the next tab stop after a tab,
-// else one more. The codes 10 and 13 go out as 13, 10. When `echo` is given,
-// what the bytes print is added to it as the screen would print it: a tab as
-// blanks, a line end as 13, 10, and nothing for the bell, the cursor moves
-// and the clear.
+// Whether any of the eight bytes in `word` is below 32: a byte that may
+// perform a function.
+constexpr bool any_control_byte(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  return ((word - 32 * kOnes) & ~word & 0x80 * kOnes) != 0;
+}
+
+// Writes bytes to a redirected output, built in place in the sink's buffer,
+// and keeps the fit rule's column: 1 after the codes 10 to 13, the next tab
+// stop after a tab, else one more. The codes 10 and 13 go out as 13, 10.
+// When `echo` is given, what the bytes print is added to it as the screen
+// would print it: a tab as blanks, a line end as 13, 10, and nothing for the
+// bell, the cursor moves and the clear.
 void write_bytes(Console& c, std::string_view bytes, std::string* echo) {
+  // Each byte takes at most two bytes of room, so a piece of half the
+  // largest room always fits.
+  constexpr std::size_t kPiece = ByteSink::kLargestRoom / 2;
+  ByteSink& out = c.devices.output;
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   int column = c.output_column;
-  for (;;) {
-    // A run of bytes that each take one column and print as themselves.
-    const char* run = p;
-    while (p < end && !performs_function(static_cast<std::uint8_t>(*p))) ++p;
-    if (p > run) {
-      std::string_view printed(run, static_cast<std::size_t>(p - run));
-      c.devices.output.write(printed);
-      if (echo) echo->append(printed);
-      column += static_cast<int>(printed.size());
+  while (p < end) {
+    const char* const stop = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), kPiece);
+    char* const first = out.room();
+    char* to = first;
+    while (p < stop) {
+      // Text is mostly printable: eight bytes at a time while none is below 32.
+      std::uint64_t word;
+      if (stop - p >= 8 && (std::memcpy(&word, p, 8), !any_control_byte(word))) {
+        std::memcpy(to, &word, 8);
+        if (echo) echo->append(p, 8);
+        p += 8;
+        to += 8;
+        column += 8;
+        continue;
+      }
+      char code = *p++;
+      if (!performs_function(static_cast<std::uint8_t>(code))) {
+        *to++ = code;
+        if (echo) echo->push_back(code);
+        ++column;
+      } else if (code == 10 || code == 13) {
+        *to++ = '\r';
+        *to++ = '\n';
+        if (echo) echo->append(kNewLine);
+        column = 1;
+      } else {
+        *to++ = code;
+        if (code == 11 || code == 12) {
+          column = 1;
+        } else if (code == 9) {
+          int tab_stop = (column - 1) / 8 * 8 + 9;
+          if (echo) echo->append(static_cast<std::size_t>(tab_stop - column), ' ');
+          column = tab_stop;
+        } else {
+          ++column;  // 7 and 28 to 31 print nothing
+        }
+      }
     }
-    if (p == end) break;
-    char code = *p++;
-    if (code == 10 || code == 13) {
-      c.devices.output.write(kNewLine);
-      if (echo) echo->append(kNewLine);
-      column = 1;
-      continue;
-    }
-    c.devices.output.write(std::string_view(&code, 1));
-    if (code == 11 || code == 12) {
-      column = 1;
-    } else if (code == 9) {
-      int stop = (column - 1) / 8 * 8 + 9;
-      if (echo) echo->append(static_cast<std::size_t>(stop - column), ' ');
-      column = stop;
-    } else {
-      ++column;  // 7 and 28 to 31 print nothing
-    }
+    out.added(static_cast<std::size_t>(to - first));
   }
   c.output_column = column;
 }
@@ -147,11 +170,7 @@ void print_spaces(Console& c, int n) {
 void end_line(Console& c) {
   print(
       c, [](ScreenState& s) { end_line(s); },
-      [&](std::string* echo) {
-        c.devices.output.write(kNewLine);
-        c.output_column = 1;
-        if (echo) echo->append(kNewLine);
-      });
+      [&](std::string* echo) { write_bytes(c, "\r", echo); });
 }
 
 // The bell belongs to the console, not to the output: it is counted on the

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/platform/stdout_sink.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -9,30 +8,27 @@
 
 namespace talvoran {
 
-void StdoutSink::write(std::string_view bytes) {
-  if (broken_) return;
-  // Most writes are a few bytes: copied by hand, they cost less than a call.
-  if (bytes.size() <= 16 && kBufferSize - held_ >= 16) {
-    char* to = buffer_.get() + held_;
-    for (char byte : bytes) *to++ = byte;
-    held_ += bytes.size();
-    return;
-  }
-  while (!bytes.empty() && !broken_) {
-    std::size_t n = std::min(bytes.size(), kBufferSize - held_);
-    std::memcpy(buffer_.get() + held_, bytes.data(), n);
-    held_ += n;
-    bytes.remove_prefix(n);
-    if (held_ == kBufferSize) flush();
-  }
+void StdoutSink::flush() {
+  write_out(static_cast<std::size_t>(next_ - buffer_.get()));
 }
 
-void StdoutSink::flush() {
-  if (!broken_ && held_ > 0 && !write_all(fd_, std::string_view(buffer_.get(), held_))) {
+void StdoutSink::hand_on() {
+  write_out(kBufferSize);
+}
+
+// Writes the first n bytes held and moves the rest to the front.
+void StdoutSink::write_out(std::size_t n) {
+  char* buffer = buffer_.get();
+  std::size_t rest = static_cast<std::size_t>(next_ - buffer) - n;
+  if (!broken_ && n > 0 && !write_all(fd_, std::string_view(buffer, n))) {
     broken_ = true;
+    next_ = buffer;
     on_failure_(errno);
+    return;
   }
-  held_ = 0;
+  if (broken_) rest = 0;  // dropped
+  std::memmove(buffer, buffer + n, rest);
+  next_ = buffer + rest;
 }
 
 }  // namespace talvoran

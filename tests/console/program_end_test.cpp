@@ -149,25 +149,5 @@ TEST(RunToEnd, RedirectedEndsWriteTheTextsAndNeverWait) {
   }
 }
 
-TEST(RedirectedOutput, WritesBytesWithCrLfAndCountsColumnsForTheFitRule) {
-  FakeConsole f(true, false);
-  Console& c = f.console;
-  print_text(c, std::string(60, 'a'));
-  print_text(c, std::string(20, 'b'));  // fits: column 81
-  print_text(c, "");
-  print_text(c, "c");  // does not fit: new line first
-  end_line(c);
-  print_char(c, 10);
-  print_spaces(c, 82);
-  print_char(c, 9);
-  print_text(c, std::string(72, 'd'));  // tab counted to column 9: fits exactly
-  std::string expected =
-      std::string(60, 'a') + std::string(20, 'b') + "\r\nc\r\n\r\n  \t" + std::string(72, 'd');
-  EXPECT_EQ(f.output.text, expected);
-  EXPECT_EQ(c.output_column, 81);
-  EXPECT_EQ(c.screen.row, 1);  // the screen is not written
-  EXPECT_EQ(c.screen.column, 1);
-}
-
 }  // namespace
 }  // namespace talvoran

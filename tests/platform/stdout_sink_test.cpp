@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,27 @@ TEST(StdoutSink, WritesWhenFlushedAndWheneverItHolds64KB) {
   EXPECT_EQ(out.unread(), 65536);
   sink.flush();
   EXPECT_EQ(out.unread(), 65538);
+}
+
+// Bytes written in place that pass the end of a block: the block goes out
+// whole and what passed it stays for the next, in order.
+TEST(StdoutSink, BytesPastABlockWaitForTheNext) {
+  Pipe out(1 << 20);
+  StdoutSink sink(out.writer());
+  std::string sent;
+  for (int i = 0; sent.size() < StdoutSink::kBufferSize + 100; ++i) {
+    std::string piece(static_cast<std::size_t>(i % ByteSink::kLargestRoom),
+                      static_cast<char>('a' + i % 26));
+    std::memcpy(sink.room(), piece.data(), piece.size());
+    sink.added(piece.size());
+    sent += piece;
+    EXPECT_EQ(out.unread(), sent.size() < StdoutSink::kBufferSize ? 0 : 65536) << sent.size();
+  }
+  sink.flush();
+  std::string got(sent.size() + 1, '\0');
+  ASSERT_EQ(::read(out.reader(), got.data(), got.size()), static_cast<ssize_t>(sent.size()));
+  got.resize(sent.size());
+  EXPECT_EQ(got, sent);
 }
 
 TEST(StdoutSink, AFailedWriteIsReportedOnceWithItsError) {

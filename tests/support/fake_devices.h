@@ -80,12 +80,20 @@ class ScriptedKeys : public KeySource {
   }
 };
 
+// Every byte is handed on at once, so text is always whole.
 class StringSink : public ByteSink {
  public:
-  void write(std::string_view bytes) override { text.append(bytes); }
+  StringSink() { next_ = full_ = buffer_; }
   void flush() override { ++flushes; }
   std::string text;
   int flushes = 0;
+
+ private:
+  void hand_on() override {
+    text.append(buffer_, next_);
+    next_ = buffer_;
+  }
+  char buffer_[kLargestRoom];
 };
 
 class FakePrinter : public Printer {
