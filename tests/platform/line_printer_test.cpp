@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 
+#include "console/line_check.h"
 #include "console/output.h"
 #include "console/program_end.h"
 #include "tests/support/fake_devices.h"
