@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/platform/line_printer.h"
-#include "console/platform/process_signals.h"
-#include "console/platform/stdout_sink.h"
+#include "console/platform/posix/line_printer.h"
+#include "console/platform/posix/process_signals.h"
+#include "console/platform/posix/stdout_sink.h"
 
 namespace talvoran {
 

@@ -7,14 +7,14 @@
 
 #include <cerrno>
 
-#include "console/platform/fd_io.h"
 #include "console/platform/null_display.h"
 #include "console/platform/output_failure.h"
-#include "console/platform/stream_input.h"
-#include "console/platform/terminal_bell.h"
+#include "console/platform/posix/fd_io.h"
+#include "console/platform/posix/stream_input.h"
+#include "console/platform/posix/terminal_bell.h"
+#include "console/platform/posix/terminal_input.h"
 #include "console/platform/terminal_capabilities.h"
 #include "console/platform/terminal_display.h"
-#include "console/platform/terminal_input.h"
 
 namespace talvoran {
 namespace {
