@@ -2,7 +2,6 @@
 // What a charset draws and reads, on every system; finding the charset of
 // the environment is each system's own.
 #include "console/platform/charset.h"
-
 #include "console/platform/cp437.h"
 
 namespace talvoran {

@@ -47,5 +47,4 @@ TerminalCapabilities fallback_capabilities() {
   return caps;
 }
 
-
 }  // namespace talvoran
