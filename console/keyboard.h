@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The key queue: keys typed ahead wait here, in order, for poll_key and
-// read_key. Every look at the keyboard first takes in what the key source
-// has, through the control-key capture.
+// The keyboard: every look at the key source, the key queue that keys typed
+// ahead wait in, in order, for poll_key and read_key, and the waits for keys
+// (a pause among them). What the control keys mean is control_requests'.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +51,11 @@ std::string read_key(Console& c);
 
 // Whether read_key would return a key without waiting.
 bool key_waiting(Console& c);
+
+// The work of line_check: takes the pending control requests, standing still
+// while paused until a key ends the pause (or the input ends). Returns true
+// when it ended with a break.
+bool take_control_requests(Console& c);
 
 void discard_typed_ahead(Console& c);
 

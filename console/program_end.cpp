@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "console/control_requests.h"
 #include "console/keyboard.h"
 #include "console/output.h"
 
@@ -43,22 +42,6 @@ void end_sequence(Console& c, bool key_wait) {
 
 }  // namespace
 
-void end_program(Console&) {
-  throw ProgramEnd{false};
-}
-
-void break_program(Console& c) {
-  discard_typed_ahead(c);
-  write_end_text(c, kBreakText);
-  throw ProgramEnd{true};
-}
-
-void line_check(Console& c, ErrorLocation step) {
-  c.step = step;
-  pump_input(c, 0);
-  if (take_control_requests(c)) break_program(c);
-}
-
 std::string error_report(const RunError& error, ErrorLocation step) {
   ErrorLocation where = error.location.value_or(step);
   char address[16];
@@ -81,7 +64,11 @@ int run_to_end(Console& c, const std::function<void()>& program) {
   try {
     program();
   } catch (const ProgramEnd& end) {
-    key_wait = end.key_wait;
+    if (end.reason == ProgramEnd::Reason::break_key) {
+      discard_typed_ahead(c);
+      write_end_text(c, kBreakText);
+      key_wait = true;
+    }
   } catch (const RunError& error) {
     discard_typed_ahead(c);
     write_end_text(c, error_report(error, c.step));

@@ -7,6 +7,7 @@
 
 #include "console/control_requests.h"
 #include "console/keyboard.h"
+#include "console/line_check.h"
 #include "console/line_input.h"
 #include "console/output.h"
 #include "console/program_end.h"

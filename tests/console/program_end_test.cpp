@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/keyboard.h"
+#include "console/line_check.h"
 #include "console/output.h"
 #include "tests/support/fake_devices.h"
 
@@ -43,7 +44,7 @@ TEST(RunToEnd, QuitLeavesTheScreenAndWaitsForNothing) {
   print_text(f.console, "menu");
   end_line(f.console);
   toggle_function_key_line(f.console.screen);
-  EXPECT_EQ(run_to_end(f.console, [&] { end_program(f.console); }), 0);
+  EXPECT_EQ(run_to_end(f.console, [&] { end_program(); }), 0);
   EXPECT_TRUE(f.display.finished);
   EXPECT_EQ(row_trimmed(f.display.last, 1), "menu");
   EXPECT_EQ(row_trimmed(f.display.last, 25), "");  // function-key line switched off

@@ -293,12 +293,66 @@ bool PtyTerminal::wait_until(const std::function<bool()>& condition,
   }
 }
 
+// Whether the program sleeps in a system call (state S in /proc): it then
+// changes nothing until something reaches it.
+bool PtyTerminal::program_asleep() const {
+  if (exited_) return true;
+  std::string path = "/proc/" + std::to_string(pid_) + "/stat";
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[512];
+  ssize_t n = read(fd, buffer, sizeof buffer - 1);
+  close(fd);
+  if (n <= 0) return false;
+  std::string_view stat(buffer, static_cast<std::size_t>(n));
+  std::size_t name_end = stat.rfind(')');  // the name may hold blanks and parentheses
+  return name_end != std::string_view::npos && name_end + 2 < stat.size() &&
+         stat[name_end + 2] == 'S';
+}
+
+bool PtyTerminal::wait_for_screen(const std::function<bool()>& condition,
+                                  const std::function<std::string()>& describe,
+                                  std::chrono::milliseconds deadline) {
+  auto end = Clock::now() + deadline;
+  auto last_output = Clock::now();
+  bool quiet = false;
+  for (;;) {
+    if (condition()) return true;
+    if (exited_) {
+      while (pump(0ms)) {
+      }
+      if (condition()) return true;
+      break;
+    }
+    auto now = Clock::now();
+    if (now >= end) break;
+    if (now - last_output >= kQuiet && program_asleep()) {
+      quiet = true;
+      break;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+    if (pump(std::min(left, std::chrono::milliseconds(20)))) last_output = Clock::now();
+  }
+  std::fprintf(stderr, "screen wait failed: %s\n%s",
+               exited_ ? "the program has ended"
+               : quiet ? "the program has gone quiet"
+                       : "the deadline passed",
+               describe ? describe().c_str() : screen_dump().c_str());
+  return false;
+}
+
 bool PtyTerminal::wait_for_text(int row, int column, std::string_view expected,
                                 std::chrono::milliseconds deadline) {
   // The length in cells: every UTF-8 lead byte starts one character.
   int length = 0;
   for (unsigned char c : expected) length += (c & 0xC0) != 0x80;
-  return wait_until([&] { return text(row, column, length) == expected; }, deadline);
+  return wait_for_screen([&] { return text(row, column, length) == expected; },
+                         [&] {
+                           return "at row " + std::to_string(row) + ", column " +
+                                  std::to_string(column) + ": want \"" + std::string(expected) +
+                                  "\", got \"" + text(row, column, length) + "\"\n";
+                         },
+                         deadline);
 }
 
 void PtyTerminal::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds deadline) {

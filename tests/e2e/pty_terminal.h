@@ -10,7 +10,10 @@
 //   term.termios_restored();                // the slave's settings as before
 //
 // Output is read only while a wait runs: every wait polls the pty with a
-// deadline and re-checks its condition after each read. Every byte the
+// deadline and re-checks its condition after each read. A wait for the
+// screen gives up early once the program has gone quiet (asleep, with no
+// output for kQuiet): the screen cannot change any more, so the test fails at
+// once with what it wanted and what the screen shows. Every byte the
 // program wrote to the terminal is kept (raw()).
 #pragma once
 
@@ -31,6 +34,10 @@ namespace talvoran::e2e {
 
 using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds kDeadline = 5s;
+// How long a sleeping program must stay silent before a screen wait takes
+// it as gone quiet: far above the time a key takes through the pty to the
+// program and its answer back, under load too.
+inline constexpr std::chrono::milliseconds kQuiet = 500ms;
 
 struct PtyOptions {
   int rows = 25;
@@ -86,6 +93,12 @@ class PtyTerminal {
   // program has ended and its last output is read. Answers the condition.
   bool wait_until(const std::function<bool()>& condition,
                   std::chrono::milliseconds deadline = kDeadline);
+  // As wait_until, for a condition on what the terminal shows: it also
+  // gives up once the program has gone quiet. On failure, describe() (when
+  // given) is written to the test's error stream with the screen.
+  bool wait_for_screen(const std::function<bool()>& condition,
+                       const std::function<std::string()>& describe = nullptr,
+                       std::chrono::milliseconds deadline = kDeadline);
   bool wait_for_text(int row, int column, std::string_view text,
                      std::chrono::milliseconds deadline = kDeadline);
   // Waits until the output is quiet for a moment after the last byte, for
@@ -122,6 +135,7 @@ class PtyTerminal {
  private:
   friend struct VtermCallbacks;
   bool pump(std::chrono::milliseconds timeout);
+  bool program_asleep() const;
   void reap(bool block);
   int pc_colour(const void* colour, bool foreground) const;
 

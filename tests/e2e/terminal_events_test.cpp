@@ -28,8 +28,7 @@ TEST(TerminalEvents, GrowingTheTerminalShowsTheWholeGrid) {
       {8, "Grid square = JJ00AA"},
       {24, "< Press a key to continue >"},
   };
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   for (int row = 1; row <= 30; ++row)
     EXPECT_EQ(term.text(row, 81, 20), std::string(20, ' ')) << row;
   EXPECT_EQ(term.row_text(26), "");

@@ -54,18 +54,15 @@ TEST(TerminalSize, SmallerTerminalShowsWhatFitsWithoutWrapping) {
       {3, "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers."},
       {5, "LAT  (DD.MM)?"},
   };
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   // The typed line runs past the terminal's edge, then wraps at the grid's.
   term.send(std::string(50, '1'));
   rows[2] = {5, "LAT  (DD.MM)? " + std::string(46, '1')};
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   term.send(std::string(30, '2'));
   rows[2] = {5, "LAT  (DD.MM)? " + std::string(46, '1')};
   rows.push_back({6, std::string(14, '2')});
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   EXPECT_EQ(term.cursor_row(), 6);
   EXPECT_EQ(term.cursor_column(), 15);
   // Esc blanks the line; two empty lines give the square on row 8, and the
@@ -73,13 +70,11 @@ TEST(TerminalSize, SmallerTerminalShowsWhatFitsWithoutWrapping) {
   term.send("\x1b");
   rows.pop_back();
   rows[2] = {5, "LAT  (DD.MM)?"};
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   term.send("\r\r");
   rows.push_back({6, "LON (DDD.MM)?"});
   rows.push_back({8, "Grid square = JJ00AA"});
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   term.send("k");
   ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
   term.send("q");

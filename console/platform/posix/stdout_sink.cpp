@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/stdout_sink.h"
+#include "console/platform/posix/stdout_sink.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "console/platform/fd_io.h"
+#include "console/platform/posix/fd_io.h"
 
 namespace talvoran {
 

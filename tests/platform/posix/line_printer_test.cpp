@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/line_printer.h"
+#include "console/platform/posix/line_printer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 
+#include "console/line_check.h"
 #include "console/output.h"
 #include "console/program_end.h"
 #include "tests/support/fake_devices.h"
