@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "console/control_requests.h"
 #include "console/run_end.h"
@@ -34,24 +33,24 @@ void take_in_events(Console& c, int timeout_ms) {
   // A redirected input is read only as its keys are used, so a break can
   // still discard what it has not read.
   bool want_keys = c.input_is_console || c.key_queue.empty();
-  std::vector<InputEvent>& events = c.arrived;
-  events.clear();
+  std::vector<InputEvent>& events = c.key_queue.arrivals();
+  std::size_t before = events.size();
   c.devices.keys.read(events, 0, want_keys);
-  if (events.empty() && timeout_ms > 0 && !c.input_ended) {
+  if (events.size() == before && timeout_ms > 0 && !c.input_ended) {
     // Nothing has come: what was printed is shown before the wait.
     show_output(c);
     c.devices.keys.read(events, timeout_ms, want_keys);
   }
-  for (const InputEvent& e : events) {
+  c.key_queue.keep_arrived([&](const InputEvent& e) -> std::optional<Key> {
     if (e.kind == InputEvent::Kind::end_of_input) {
       c.input_ended = true;
-    } else if (std::optional<Key> key = capture(c.requests, e)) {
-      c.key_queue.push_back(*key);
+      return std::nullopt;
     }
-  }
+    return capture(c.requests, e);
+  });
 }
 
-std::string poll_key(Console& c) {
+KeyText poll_key(Console& c) {
   pump_input(c, c.key_queue.empty() && !c.input_ended ? kIdleWaitMs : 0);
   if (c.key_queue.empty()) {
     if (c.input_ended) end_program();
@@ -60,11 +59,11 @@ std::string poll_key(Console& c) {
   return key_text(take_key(c));
 }
 
-std::string read_key(Console& c) {
+KeyText read_key(Console& c) {
   pump_input(c, 0);
   for (;;) {
     while (!c.key_queue.empty()) {
-      std::string text = key_text(take_key(c));
+      KeyText text = key_text(take_key(c));
       if (!text.empty()) return text;
     }
     if (take_control_requests(c)) break_program();

@@ -43,11 +43,11 @@ inline void pump_input(Console& c, int timeout_ms) {
 // The oldest key as a key text, "" when none is waiting (or it is one the
 // console has no code for). Ends the run silently when a redirected input
 // has ended.
-std::string poll_key(Console& c);
+KeyText poll_key(Console& c);
 
 // Waits for a key that gives a key text, doing the work of line_check while
 // it waits.
-std::string read_key(Console& c);
+KeyText read_key(Console& c);
 
 // Whether read_key would return a key without waiting.
 bool key_waiting(Console& c);

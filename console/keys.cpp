@@ -102,10 +102,4 @@ Key alt_character_key(std::uint8_t byte) {
   return kUnlisted;
 }
 
-std::string key_text(const Key& key) {
-  if (!has_key_text(key)) return {};
-  if (key.kind == Key::Kind::special) return std::string{'\0', static_cast<char>(key.code)};
-  return std::string(1, static_cast<char>(key.code));
-}
-
 }  // namespace talvoran

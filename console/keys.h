@@ -5,8 +5,10 @@
 // below, so the table of codes lives in one place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace talvoran {
 
@@ -73,13 +75,47 @@ Key named_key(NamedKey key, unsigned modifiers);
 // equals); other characters with Alt are unlisted.
 Key alt_character_key(std::uint8_t byte);
 
-// The key text of poll_key: "" for a discarded key, one byte for a character,
-// 0 and the code for a special key.
-std::string key_text(const Key& key);
-// Whether key_text(key) is not empty.
-inline bool has_key_text(const Key& key) {
+// Whether the key has a key text: a special key, or a character but 253.
+constexpr bool has_key_text(const Key& key) {
   return key.kind == Key::Kind::special ||
          (key.kind == Key::Kind::character && key.code != kDiscardedCharacter);
+}
+
+// The key text of poll_key: "" for a discarded key, one byte for a character,
+// 0 and the code for a special key. Held by value in a few bytes, so that
+// taking a key builds no string; it reads as a string_view, and turns into a
+// std::string where the program keeps it (KEY).
+class KeyText {
+ public:
+  constexpr KeyText() = default;
+  constexpr explicit KeyText(const Key& key) {
+    if (!has_key_text(key)) return;
+    if (key.kind == Key::Kind::special) {
+      bytes_[0] = '\0';
+      bytes_[1] = static_cast<char>(key.code);
+      size_ = 2;
+    } else {
+      bytes_[0] = static_cast<char>(key.code);
+      size_ = 1;
+    }
+  }
+
+  constexpr std::string_view view() const { return {bytes_, size_}; }
+  constexpr operator std::string_view() const { return view(); }
+  operator std::string() const { return std::string(view()); }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr std::size_t size() const { return size_; }
+  constexpr char back() const { return bytes_[size_ - 1]; }
+
+  friend constexpr bool operator==(const KeyText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  char bytes_[2] = {};
+  std::uint8_t size_ = 0;
+};
+
+inline KeyText key_text(const Key& key) {
+  return KeyText(key);
 }
 
 }  // namespace talvoran

@@ -145,7 +145,7 @@ class Editing {
   std::string run() {
     for (;;) {
       show_cursor(c_.screen, ed_.insert ? CursorShape::insert : CursorShape::normal);
-      std::string key;
+      KeyText key;
       try {
         key = read_key(c_);
       } catch (const EndOfInput&) {
