@@ -50,7 +50,8 @@ class KeyQueue {
   void keep_arrived(Take take) {
     std::size_t kept = arrived_from_;
     for (std::size_t i = arrived_from_; i < events_.size(); ++i) {
-      if (std::optional<Key> key = take(events_[i])) events_[kept++] = {InputEvent::Kind::key, *key};
+      if (std::optional<Key> key = take(events_[i]))
+        events_[kept++] = {InputEvent::Kind::key, *key};
     }
     events_.resize(kept);
     if (empty()) clear();
