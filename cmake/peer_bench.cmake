@@ -8,7 +8,6 @@ if(HAMLIB_FOUND)
   add_executable(peer_locator EXCLUDE_FROM_ALL tests/peer/peer_locator.cpp)
   target_link_libraries(peer_locator PRIVATE PkgConfig::HAMLIB)
   add_executable(peer_bench EXCLUDE_FROM_ALL tests/peer/peer_bench.cpp)
-  target_link_libraries(peer_bench PRIVATE Threads::Threads)
   target_compile_definitions(peer_bench PRIVATE
     TALVORAN_BINARY="$<TARGET_FILE:talvoran>"
     PEER_BINARY="$<TARGET_FILE:peer_locator>")

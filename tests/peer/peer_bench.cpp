@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The whole program beside the peer locator library on the same bulk work:
 // 20,000 positions (the L screen) and 20,000 grid squares (the G screen),
-// generated once, each set run from a file through build/talvoran (its
-// input and output redirected, so every key goes through the console model)
-// and through peer_locator (one library call and one printf a conversion).
+// generated once, each set run from a file to a file through build/talvoran
+// (its input and output redirected, so every key goes through the console
+// model) and through peer_locator (one library call and one printf a
+// conversion).
 // The runs of the two programs alternate, their order swapped every round;
 // each figure is the median over the rounds, the least in brackets, and the
 // ratio is the program's median wall time over the peer's.
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +23,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -74,21 +75,27 @@ Inputs squares() {
   return in;
 }
 
-// A temporary file holding `bytes`, already unlinked; each run gets a
-// descriptor of its own at offset 0 through /proc.
-struct InputFile {
-  explicit InputFile(const std::string& bytes) {
+// A temporary file, already unlinked, holding `bytes`.
+struct TempFile {
+  explicit TempFile(const std::string& bytes = {}) {
     char name[] = "/tmp/talvoran-peer-XXXXXX";
     fd = ::mkstemp(name);
     if (fd < 0) throw std::runtime_error("cannot make a temporary file");
     ::unlink(name);
     for (std::size_t done = 0; done < bytes.size();) {
       ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) throw std::runtime_error("cannot write the temporary file");
+      if (n <= 0) throw std::runtime_error("cannot write a temporary file");
       done += static_cast<std::size_t>(n);
     }
   }
-  ~InputFile() { ::close(fd); }
+  ~TempFile() { ::close(fd); }
+  std::string contents() const {
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t n; (n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(bytes.size()))) > 0;)
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    return bytes;
+  }
   int fd;
 };
 
@@ -104,11 +111,11 @@ double now_ms() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Runs `argv` with standard input the file and standard output a pipe that
-// a thread drains; the time is from the fork to the child's end.
-Run run(const std::vector<const char*>& argv, const InputFile& input) {
-  int output[2];
-  if (::pipe(output) != 0) throw std::runtime_error("pipe");
+// Runs `argv` with standard input the input file, from its start, and
+// standard output a new file (so that no reader of a pipe can hold up
+// either program); the time is from the fork to the child's end.
+Run run(const std::vector<const char*>& argv, const TempFile& input) {
+  TempFile output;
   std::string path = "/proc/self/fd/" + std::to_string(input.fd);
   Run result;
   double start = now_ms();
@@ -117,29 +124,20 @@ Run run(const std::vector<const char*>& argv, const InputFile& input) {
     int in = ::open(path.c_str(), O_RDONLY);
     if (in < 0) ::_exit(126);
     ::dup2(in, 0);
-    ::dup2(output[1], 1);
+    ::dup2(output.fd, 1);
     ::close(in);
-    ::close(output[0]);
-    ::close(output[1]);
     ::execv(argv[0], const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }
-  ::close(output[1]);
-  std::thread reader([&] {
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
-      result.output.append(buffer, static_cast<std::size_t>(n));
-  });
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
   result.wall_ms = now_ms() - start;
-  reader.join();
-  ::close(output[0]);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw std::runtime_error(std::string(argv[0]) + " failed");
   auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
   result.processor_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
+  result.output = output.contents();
   return result;
 }
 
@@ -234,7 +232,7 @@ int main(int argc, char** argv) {
                 "cpu ms", "peer cpu", "ratio");
     for (Set& set : sets) {
       const std::vector<const char*> peer = {PEER_BINARY, set.mode, nullptr};
-      InputFile program_input(set.inputs.program), peer_input(set.inputs.peer);
+      TempFile program_input(set.inputs.program), peer_input(set.inputs.peer);
       Figures ours, theirs;
       std::string our_output, their_output;
       for (int round = 0; round < rounds; ++round) {
