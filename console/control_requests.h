@@ -12,8 +12,32 @@ namespace talvoran {
 
 // Looks at one arriving key event (not the end of input) before anything can
 // reach the key queue: records its requests, and gives the key that goes on
-// to the queue, if any.
-std::optional<Key> capture(ControlRequests& r, const InputEvent& event);
+// to the queue, if any. Inline, as every key passes it.
+inline std::optional<Key> capture(ControlRequests& r, const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::break_key:
+      (r.paused ? r.pause_requested : r.break_requested) = true;
+      return std::nullopt;
+    case InputEvent::Kind::pause_key:
+      if (!r.paused) r.pause_requested = true;
+      return std::nullopt;
+    case InputEvent::Kind::end_of_input:
+      return std::nullopt;  // not a key: the keyboard takes it
+    case InputEvent::Kind::toggle_key:
+      if (r.paused) return std::nullopt;  // discarded without ending the pause
+      break;
+    case InputEvent::Kind::key:
+      break;
+  }
+  bool echo_key = event.key.kind == Key::Kind::special && event.key.code == kPrintScreenCode;
+  if (echo_key) r.echo_requested = true;
+  if (r.paused) {
+    // Any other key ends the pause and is never seen by the program.
+    if (!echo_key) r.pause_requested = true;
+    return std::nullopt;
+  }
+  return event.key;
+}
 
 enum class RequestOutcome {
   go_on,        // nothing pending: the program goes on

@@ -27,6 +27,36 @@ constexpr bool any_control_byte(std::uint64_t word) {
   return ((word - 32 * kOnes) & ~word & 0x80 * kOnes) != 0;
 }
 
+// Copies n bytes to `to`, eight at a time where it can; false when one of
+// them is below 32, and so may perform a function (the copy is then void).
+bool copy_printable(char* to, const char* from, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from + i, 8);
+    if (any_control_byte(word)) return false;
+    std::memcpy(to + i, &word, 8);
+  }
+  unsigned below = 0;
+  for (; i < n; ++i) {
+    auto code = static_cast<std::uint8_t>(from[i]);
+    below |= code < 32;
+    to[i] = static_cast<char>(code);
+  }
+  return below == 0;
+}
+
+// A line end on a redirected output: 13, 10, and column 1.
+void write_line_end(Console& c, std::string* echo) {
+  ByteSink& out = c.devices.output;
+  char* to = out.room();
+  to[0] = '\r';
+  to[1] = '\n';
+  out.added(2);
+  c.output_column = 1;
+  if (echo) echo->append(kNewLine);
+}
+
 // Writes bytes to a redirected output, built in place in the sink's buffer,
 // and keeps the fit rule's column: 1 after the codes 10 to 13, the next tab
 // stop after a tab, else one more. The codes 10 and 13 go out as 13, 10.
@@ -42,20 +72,19 @@ void write_bytes(Console& c, std::string_view bytes, std::string* echo) {
   const char* const end = p + bytes.size();
   int column = c.output_column;
   while (p < end) {
-    const char* const stop = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), kPiece);
+    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(end - p), kPiece);
     char* const first = out.room();
+    // Text is mostly printable: copied as it is, it moves the column by its
+    // length.
+    if (copy_printable(first, p, n)) {
+      if (echo) echo->append(p, n);
+      out.added(n);
+      column += static_cast<int>(n);
+      p += n;
+      continue;
+    }
     char* to = first;
-    while (p < stop) {
-      // Text is mostly printable: eight bytes at a time while none is below 32.
-      std::uint64_t word;
-      if (stop - p >= 8 && (std::memcpy(&word, p, 8), !any_control_byte(word))) {
-        std::memcpy(to, &word, 8);
-        if (echo) echo->append(p, 8);
-        p += 8;
-        to += 8;
-        column += 8;
-        continue;
-      }
+    for (const char* const stop = p + n; p < stop;) {
       char code = *p++;
       if (!performs_function(static_cast<std::uint8_t>(code))) {
         *to++ = code;
@@ -150,7 +179,7 @@ void print_text(Console& c, std::string_view text) {
   print(
       c, [&](ScreenState& s) { print_text(s, text); },
       [&](std::string* echo) {
-        if (needs_new_line(c.output_column, text.size())) write_bytes(c, "\r", echo);
+        if (needs_new_line(c.output_column, text.size())) write_line_end(c, echo);
         write_bytes(c, text, echo);
       });
 }
@@ -170,7 +199,7 @@ void print_spaces(Console& c, int n) {
 void end_line(Console& c) {
   print(
       c, [](ScreenState& s) { end_line(s); },
-      [&](std::string* echo) { write_bytes(c, "\r", echo); });
+      [&](std::string* echo) { write_line_end(c, echo); });
 }
 
 // The bell belongs to the console, not to the output: it is counted on the

@@ -9,9 +9,19 @@
 namespace talvoran {
 namespace {
 
-// Blanks `count` cells from `first` on in the current attribute: a few are
-// written, and the rest copied from them in doubling steps.
+// A screenful of blanks in the normal attribute, the one the program clears
+// its screens in: blanking in it is one copy.
+constexpr std::array<Cell, kScreenWidth * kScreenHeight> kNormalBlanks{};
+static_assert(kNormalBlanks[0] == Cell{' ', kNormalAttribute});
+
+// Blanks `count` cells from `first` on in the current attribute: copied from
+// kNormalBlanks, or in another attribute a few are written and the rest
+// copied from them in doubling steps.
 void blank_cells(ScreenState& s, Cell* first, int count) {
+  if (s.attribute == kNormalAttribute) {
+    std::memcpy(first, kNormalBlanks.data(), static_cast<std::size_t>(count) * sizeof(Cell));
+    return;
+  }
   const Cell blank{' ', s.attribute};
   int done = std::min(count, 16);
   std::fill_n(first, done, blank);

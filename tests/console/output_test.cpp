@@ -65,15 +65,17 @@ TEST(RedirectedOutput, EachByteGoesOutAsItselfLineEndsAsCrLfAndTheColumnFollows)
   std::string texts[] = {std::string(700, 'x'), std::string(3000, 'y') + "\r" + "z"};
   for (int code = 0; code < 256; ++code) {
     for (std::size_t before = 0; before < 17; ++before) {
-      std::string text(before, 'a');
-      text += static_cast<char>(code);
-      text += "bcdefghijklmnopq";
-      FakeConsole f(true, false);
-      print_chars(f.console, "12");
-      print_chars(f.console, text);
-      Written w = expected_for(text, 3);
-      ASSERT_EQ(f.output.text, "12" + w.bytes) << "code " << code << " after " << before;
-      ASSERT_EQ(f.console.output_column, w.column) << "code " << code << " after " << before;
+      for (std::size_t after : {0, 1, 7, 8, 9, 16}) {
+        std::string text(before, 'a');
+        text += static_cast<char>(code);
+        text += std::string("bcdefghijklmnopq").substr(0, after);
+        FakeConsole f(true, false);
+        print_chars(f.console, "12");
+        print_chars(f.console, text);
+        Written w = expected_for(text, 3);
+        ASSERT_EQ(f.output.text, "12" + w.bytes) << "code " << code << " at " << before;
+        ASSERT_EQ(f.console.output_column, w.column) << "code " << code << " at " << before;
+      }
     }
   }
   for (const std::string& text : texts) {

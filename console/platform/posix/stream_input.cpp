@@ -38,8 +38,12 @@ void StreamInput::take_chunk(std::vector<InputEvent>& events, std::size_t size) 
     events.push_back({InputEvent::Kind::end_of_input, {}});
     return;
   }
+  // Sized once, then filled: no check of the capacity per key.
+  std::size_t first = events.size();
+  events.resize(first + static_cast<std::size_t>(n));
+  InputEvent* to = events.data() + first;
   for (ssize_t i = 0; i < n; ++i)
-    events.push_back({InputEvent::Kind::key, character_key(static_cast<std::uint8_t>(buffer_[i]))});
+    to[i] = {InputEvent::Kind::key, character_key(static_cast<std::uint8_t>(buffer_[i]))};
 }
 
 // Waits at most timeout_ms for the input (fd, or -1 for none) or a signal;
