@@ -39,6 +39,11 @@ inline std::optional<Key> capture(ControlRequests& r, const InputEvent& event) {
   return event.key;
 }
 
+// Whether take_requests has anything to do.
+inline bool requests_pending(const ControlRequests& r) {
+  return r.break_requested || r.pause_requested || r.echo_requested || r.paused;
+}
+
 enum class RequestOutcome {
   go_on,        // nothing pending: the program goes on
   break_run,    // a break: the run ends

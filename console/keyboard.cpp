@@ -11,14 +11,6 @@ namespace talvoran {
 
 namespace {
 
-// Takes the oldest key for the program's use.
-Key take_key(Console& c) {
-  Key key = c.key_queue.front();
-  c.key_queue.pop_front();
-  c.keys_taken.store(c.keys_taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  return key;
-}
-
 // What was printed is written out, or drawn on the terminal.
 void show_output(Console& c) {
   if (!c.output_is_console) c.devices.output.flush();
@@ -59,8 +51,7 @@ KeyText poll_key(Console& c) {
   return key_text(take_key(c));
 }
 
-KeyText read_key(Console& c) {
-  pump_input(c, 0);
+KeyText wait_for_key_text(Console& c) {
   for (;;) {
     while (!c.key_queue.empty()) {
       KeyText text = key_text(take_key(c));
@@ -72,12 +63,8 @@ KeyText read_key(Console& c) {
   }
 }
 
-bool key_waiting(Console& c) {
-  pump_input(c, 0);
-  return std::any_of(c.key_queue.begin(), c.key_queue.end(), has_key_text);
-}
-
 bool take_control_requests(Console& c) {
+  if (!requests_pending(c.requests)) return false;
   for (;;) {
     switch (take_requests(c.requests)) {
       case RequestOutcome::go_on:

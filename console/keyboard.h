@@ -45,12 +45,33 @@ inline void pump_input(Console& c, int timeout_ms) {
 // has ended.
 KeyText poll_key(Console& c);
 
+// Takes the oldest key for the program's use.
+inline Key take_key(Console& c) {
+  Key key = c.key_queue.front();
+  c.key_queue.pop_front();
+  c.keys_taken.store(c.keys_taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  return key;
+}
+
+// read_key when the oldest key is not one to give at once.
+KeyText wait_for_key_text(Console& c);
+
 // Waits for a key that gives a key text, doing the work of line_check while
-// it waits.
-KeyText read_key(Console& c);
+// it waits. Inline for the key already queued, as every typed key comes this
+// way.
+inline KeyText read_key(Console& c) {
+  pump_input(c, 0);
+  if (!c.key_queue.empty() && has_key_text(c.key_queue.front())) return key_text(take_key(c));
+  return wait_for_key_text(c);
+}
 
 // Whether read_key would return a key without waiting.
-bool key_waiting(Console& c);
+inline bool key_waiting(Console& c) {
+  pump_input(c, 0);
+  for (const Key& key : c.key_queue)
+    if (has_key_text(key)) return true;
+  return false;
+}
 
 // The work of line_check: takes the pending control requests, standing still
 // while paused until a key ends the pause (or the input ends). Returns true

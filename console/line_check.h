@@ -5,9 +5,18 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/control_requests.h"
+#include "console/keyboard.h"
+#include "console/run_end.h"
 
 namespace talvoran {
 
-void line_check(Console& c, ErrorLocation step);
+// Inline, as it runs before every step: with nothing to take in and nothing
+// requested it is a few loads.
+inline void line_check(Console& c, ErrorLocation step) {
+  c.step = step;
+  pump_input(c, 0);
+  if (requests_pending(c.requests) && take_control_requests(c)) break_program();
+}
 
 }  // namespace talvoran

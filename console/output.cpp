@@ -30,15 +30,19 @@ constexpr bool any_control_byte(std::uint64_t word) {
 // Copies n bytes to `to`, eight at a time where it can; false when one of
 // them is below 32, and so may perform a function (the copy is then void).
 bool copy_printable(char* to, const char* from, std::size_t n) {
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from + i, 8);
-    if (any_control_byte(word)) return false;
-    std::memcpy(to + i, &word, 8);
+  std::uint64_t word;
+  if (n >= 8) {
+    // Whole words, the last one overlapping the one before it.
+    for (std::size_t i = 0;; i += 8) {
+      if (i + 8 > n) i = n - 8;
+      std::memcpy(&word, from + i, 8);
+      if (any_control_byte(word)) return false;
+      std::memcpy(to + i, &word, 8);
+      if (i + 8 == n) return true;
+    }
   }
   unsigned below = 0;
-  for (; i < n; ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     auto code = static_cast<std::uint8_t>(from[i]);
     below |= code < 32;
     to[i] = static_cast<char>(code);
@@ -198,8 +202,7 @@ void print_spaces(Console& c, int n) {
 
 void end_line(Console& c) {
   print(
-      c, [](ScreenState& s) { end_line(s); },
-      [&](std::string* echo) { write_line_end(c, echo); });
+      c, [](ScreenState& s) { end_line(s); }, [&](std::string* echo) { write_line_end(c, echo); });
 }
 
 // The bell belongs to the console, not to the output: it is counted on the

@@ -194,15 +194,6 @@ void ring_bell(ScreenState& s) {
   ++s.bells;
 }
 
-void show_cursor(ScreenState& s, CursorShape shape) {
-  s.cursor_visible = true;
-  s.cursor_shape = shape;
-}
-
-void hide_cursor(ScreenState& s) {
-  s.cursor_visible = false;
-}
-
 void write_end_text(ScreenState& s, std::string_view text) {
   auto line_feed = [&s] {
     if (s.row < kScreenHeight) {

@@ -79,8 +79,13 @@ void locate(ScreenState& s, std::optional<int> row, std::optional<int> column);
 int cursor_row(const ScreenState& s);
 void toggle_function_key_line(ScreenState& s);
 void ring_bell(ScreenState& s);
-void show_cursor(ScreenState& s, CursorShape shape);
-void hide_cursor(ScreenState& s);
+inline void show_cursor(ScreenState& s, CursorShape shape) {
+  s.cursor_visible = true;
+  s.cursor_shape = shape;
+}
+inline void hide_cursor(ScreenState& s) {
+  s.cursor_visible = false;
+}
 
 // The texts of the end of a run: written at the cursor without the fit rule,
 // 13 returns to column 1, 10 goes down a row, and both the right edge and a
