@@ -97,8 +97,9 @@ constexpr std::uint64_t kFractionHighMask = (std::uint64_t{1} << (kFractionBits 
 // 922 * 2^-64 in units of 2^-67.
 constexpr std::uint64_t kDigitMargin = 922 << (kFractionBits - 64);
 
-// Writes the text of x into out (at least 13 bytes); returns its length.
-std::size_t write_number(float x, char* out) {
+}  // namespace
+
+std::size_t write_number_text(float x, char* out) {
   std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
   std::uint32_t magnitude = bits & 0x7FFFFFFF;
   char* p = out;
@@ -200,6 +201,8 @@ std::size_t write_number(float x, char* out) {
   }
   return static_cast<std::size_t>(p - out);
 }
+
+namespace {
 
 // ---- parse_number ---------------------------------------------------------
 
@@ -538,8 +541,8 @@ Extended scale_by_power_of_ten(Extended y, int n) {
 }
 
 std::string format_number(float x) {
-  char text[16];
-  return std::string(text, write_number(x, text));
+  char text[kLongestNumberText];
+  return std::string(text, write_number_text(x, text));
 }
 
 ParsedNumber parse_number(std::string_view line, std::size_t start) {

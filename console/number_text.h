@@ -35,6 +35,13 @@ Extended scale_by_power_of_ten(Extended y, int n);
 // digits in fixed or exponent notation (" 32.28", "-.3", " 1.234568E+07").
 std::string format_number(float x);
 
+// The longest display text: a sign, seven digits, a point, E, a sign and two
+// digits.
+inline constexpr std::size_t kLongestNumberText = 13;
+// The display text written in place at `out`, which has room for
+// kLongestNumberText bytes; returns its length.
+std::size_t write_number_text(float x, char* out);
+
 struct ParsedNumber {
   float value;
   std::size_t end;  // just after the text taken

@@ -61,16 +61,12 @@ void write_line_end(Console& c, std::string* echo) {
   if (echo) echo->append(kNewLine);
 }
 
-// Writes bytes to a redirected output, built in place in the sink's buffer,
-// and keeps the fit rule's column: 1 after the codes 10 to 13, the next tab
-// stop after a tab, else one more. The codes 10 and 13 go out as 13, 10.
-// When `echo` is given, what the bytes print is added to it as the screen
-// would print it: a tab as blanks, a line end as 13, 10, and nothing for the
-// bell, the cursor moves and the clear.
-void write_bytes(Console& c, std::string_view bytes, std::string* echo) {
-  // Each byte takes at most two bytes of room, so a piece of half the
-  // largest room always fits.
-  constexpr std::size_t kPiece = ByteSink::kLargestRoom / 2;
+// Each byte takes at most two bytes of room, so a piece of half the largest
+// room always fits.
+constexpr std::size_t kPiece = ByteSink::kLargestRoom / 2;
+
+// write_bytes for any bytes, a piece at a time.
+[[gnu::noinline]] void write_pieces(Console& c, std::string_view bytes, std::string* echo) {
   ByteSink& out = c.devices.output;
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
@@ -115,6 +111,23 @@ void write_bytes(Console& c, std::string_view bytes, std::string* echo) {
     out.added(static_cast<std::size_t>(to - first));
   }
   c.output_column = column;
+}
+
+// Writes bytes to a redirected output, built in place in the sink's buffer,
+// and keeps the fit rule's column: 1 after the codes 10 to 13, the next tab
+// stop after a tab, else one more. The codes 10 and 13 go out as 13, 10.
+// When `echo` is given, what the bytes print is added to it as the screen
+// would print it: a tab as blanks, a line end as 13, 10, and nothing for the
+// bell, the cursor moves and the clear. Inline for the usual item: short,
+// printable, and not for the printer.
+inline void write_bytes(Console& c, std::string_view bytes, std::string* echo) {
+  std::size_t n = bytes.size();
+  if (echo == nullptr && n <= kPiece && copy_printable(c.devices.output.room(), bytes.data(), n)) {
+    c.devices.output.added(n);
+    c.output_column += static_cast<int>(n);
+    return;
+  }
+  write_pieces(c, bytes, echo);
 }
 
 // One printing operation: on the screen when standard output is the console,
@@ -213,7 +226,10 @@ void ring_bell(Console& c) {
 }
 
 void print_number(Console& c, float x) {
-  print_text(c, format_number(x) + ' ');
+  char text[kLongestNumberText + 1];
+  std::size_t n = write_number_text(x, text);
+  text[n++] = ' ';
+  print_text(c, std::string_view(text, n));
 }
 
 void write_end_text(Console& c, std::string_view text) {

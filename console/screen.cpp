@@ -156,16 +156,6 @@ void clear_screen(ScreenState& s) {
   s.column = 1;
 }
 
-void set_color(ScreenState& s, std::optional<int> foreground, std::optional<int> background) {
-  if (!foreground && !background) raise_error(error::kIllegalFunctionCall);
-  if (foreground && (*foreground < 0 || *foreground > 31)) raise_error(error::kIllegalFunctionCall);
-  if (background && (*background < 0 || *background > 15)) raise_error(error::kIllegalFunctionCall);
-  if (foreground) s.foreground = *foreground;
-  if (background) s.background = *background;
-  s.attribute = static_cast<std::uint8_t>((s.background % 8) * 16 + s.foreground % 16 +
-                                          (s.foreground >= 16 ? kBlinkBit : 0));
-}
-
 void locate(ScreenState& s, std::optional<int> row, std::optional<int> column) {
   int max_row = s.function_key_line_on ? kTextWindowRows : kScreenHeight;
   if (row && (*row < 1 || *row > max_row)) raise_error(error::kIllegalFunctionCall);

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/run_error.h"
+
 namespace talvoran {
 
 inline constexpr int kScreenWidth = 80;
@@ -73,7 +75,17 @@ void end_line(ScreenState& s);
 void clear_screen(ScreenState& s);
 
 // Raise error 5 for an argument out of range; a left-out value keeps its own.
-void set_color(ScreenState& s, std::optional<int> foreground, std::optional<int> background);
+// set_color is inline, as every screen sets its colours several times.
+inline void set_color(ScreenState& s, std::optional<int> foreground,
+                      std::optional<int> background) {
+  if ((!foreground && !background) || (foreground && (*foreground < 0 || *foreground > 31)) ||
+      (background && (*background < 0 || *background > 15))) [[unlikely]]
+    raise_error(error::kIllegalFunctionCall);
+  if (foreground) s.foreground = *foreground;
+  if (background) s.background = *background;
+  s.attribute = static_cast<std::uint8_t>((s.background % 8) * 16 + s.foreground % 16 +
+                                          (s.foreground >= 16 ? kBlinkBit : 0));
+}
 void locate(ScreenState& s, std::optional<int> row, std::optional<int> column);
 
 int cursor_row(const ScreenState& s);

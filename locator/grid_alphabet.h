@@ -4,17 +4,26 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace talvoran {
 
+// The lowest and highest one-character texts allowed at one position.
 struct CharRange {
-  std::string lowest;
-  std::string highest;
+  std::string_view lowest;
+  std::string_view highest;
 };
 
 // Longitude field, latitude field, longitude square, latitude square,
 // longitude subsquare, latitude subsquare.
-extern const std::array<CharRange, 6> kGridRanges;
+inline constexpr std::array<CharRange, 6> kGridRanges = {{
+    {"A", "R"},
+    {"A", "S"},
+    {"0", "9"},
+    {"0", "9"},
+    {"A", "X"},
+    {"A", "X"},
+}};
 
 // Puts a computed square's characters back into the alphabet: in each
 // coordinate, the first character below its range and every finer one take

@@ -53,7 +53,7 @@ void grid_to_position(Console& c, ProgramState& st) {
   line_check(c, step(5));
   st.GRID = input_text(c, kPrompt);
   line_check(c, step(6));
-  st.GRID = upper_case(st.GRID);
+  st.GRID = upper_case(std::move(st.GRID));
   line_check(c, step(7));
   st.N = static_cast<int>(st.GRID.size());
 
@@ -64,9 +64,9 @@ void grid_to_position(Console& c, ProgramState& st) {
   // A short square names the middle of its field or square.
   line_check(c, step(9));
   if (st.N == 2) {
-    st.GRID = st.GRID + "55LL";
+    st.GRID += "55LL";
   } else if (st.N == 4) {
-    st.GRID = st.GRID + "LL";
+    st.GRID += "LL";
   }
 
   // On the console the completed square overwrites the typed line; a
@@ -80,9 +80,9 @@ void grid_to_position(Console& c, ProgramState& st) {
 
   for (st.I = 1; st.I <= 6; st.I = st.I + 1) {
     line_check(c, step(11));
-    st.CH = std::string(1, at(st, st.I));
+    st.CH.assign(1, at(st, st.I));
     const CharRange& range = kGridRanges[static_cast<std::size_t>(round_to_int(st.I) - 1)];
-    if (st.CH < range.lowest || st.CH > range.highest) return reset_state(st);
+    if (text_less(st.CH, range.lowest) || text_less(range.highest, st.CH)) return reset_state(st);
   }
 
   line_check(c, step(12));

@@ -23,10 +23,6 @@ constexpr std::string_view kLatitudePrompt = "LAT  (DD.MM)";
 constexpr std::string_view kLongitudePrompt = "LON (DDD.MM)";
 constexpr std::string_view kResultLabel = "Grid square = ";
 
-std::string character(Number code) {
-  return std::string(1, static_cast<char>(round_to_int(code)));
-}
-
 }  // namespace
 
 void position_to_grid(Console& c, ProgramState& st) {
@@ -79,8 +75,9 @@ void position_to_grid(Console& c, ProgramState& st) {
   st.LSUB = st.LSUB + 65;
 
   line_check(c, step(14));
-  st.GRID = character(st.FA) + character(st.LA) + character(st.FS) + character(st.LS) +
-            character(st.X) + character(st.LSUB);
+  st.GRID.clear();
+  for (Number code : {st.FA, st.LA, st.FS, st.LS, st.X, st.LSUB})
+    st.GRID.push_back(static_cast<char>(round_to_int(code)));
   keep_in_alphabet(st.GRID);
 
   line_check(c, step(15));
