@@ -20,26 +20,36 @@ bool performs_function(std::uint8_t code) {
   return code < 32 && (kFunctionCodes >> code & 1) != 0;
 }
 
-// Whether any of the eight bytes in `word` is below 32: a byte that may
+// Whether any byte of `word` (8 or 4 of them) is below 32: a byte that may
 // perform a function.
-constexpr bool any_control_byte(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
+template <typename Word>
+constexpr bool any_control_byte(Word word) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101);
   return ((word - 32 * kOnes) & ~word & 0x80 * kOnes) != 0;
 }
 
-// Copies n bytes to `to`, eight at a time where it can; false when one of
-// them is below 32, and so may perform a function (the copy is then void).
-bool copy_printable(char* to, const char* from, std::size_t n) {
-  std::uint64_t word;
+// Copies n bytes to `to` a word at a time, the last word overlapping the one
+// before it; false when one of them is below 32, and so may perform a
+// function (the copy is then void).
+inline bool copy_printable(char* to, const char* from, std::size_t n) {
   if (n >= 8) {
-    // Whole words, the last one overlapping the one before it.
     for (std::size_t i = 0;; i += 8) {
       if (i + 8 > n) i = n - 8;
+      std::uint64_t word;
       std::memcpy(&word, from + i, 8);
       if (any_control_byte(word)) return false;
       std::memcpy(to + i, &word, 8);
       if (i + 8 == n) return true;
     }
+  }
+  if (n >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, from, 4);
+    std::memcpy(&last, from + n - 4, 4);
+    if (any_control_byte(first) || any_control_byte(last)) return false;
+    std::memcpy(to, &first, 4);
+    std::memcpy(to + n - 4, &last, 4);
+    return true;
   }
   unsigned below = 0;
   for (std::size_t i = 0; i < n; ++i) {

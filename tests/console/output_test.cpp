@@ -65,7 +65,7 @@ TEST(RedirectedOutput, EachByteGoesOutAsItselfLineEndsAsCrLfAndTheColumnFollows)
   std::string texts[] = {std::string(700, 'x'), std::string(3000, 'y') + "\r" + "z"};
   for (int code = 0; code < 256; ++code) {
     for (std::size_t before = 0; before < 17; ++before) {
-      for (std::size_t after : {0, 1, 7, 8, 9, 16}) {
+      for (std::size_t after : {0, 1, 2, 3, 5, 7, 8, 9, 16}) {
         std::string text(before, 'a');
         text += static_cast<char>(code);
         text += std::string("bcdefghijklmnopq").substr(0, after);
