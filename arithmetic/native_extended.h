@@ -84,6 +84,10 @@ class NativeExtended {
     long double whole = std::rint(x.value_);
     return from_native(whole > x.value_ ? whole - 1 : whole);
   }
+  // The unit rounds to nearest, ties to even, throughout the run.
+  friend NativeExtended nearest_integer(NativeExtended x) {
+    return from_native(std::rint(x.value_));
+  }
   friend NativeExtended abs(NativeExtended x) { return from_native(std::fabs(x.value_)); }
 
  private:

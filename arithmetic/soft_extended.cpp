@@ -223,6 +223,33 @@ BasicSoftExtended<W> BasicSoftExtended<W>::floor_of(BasicSoftExtended x) {
 }
 
 template <typename W>
+BasicSoftExtended<W> BasicSoftExtended<W>::nearest_of(BasicSoftExtended x) {
+  ExtendedParts p = x.parts_;
+  if (holds_nan(p)) return from_parts(propagate(p, p));
+  if (holds_infinity(p) || holds_zero(p)) return x;
+  int power = p.exponent - kExtendedBias;  // of the integer bit
+  if (power >= 63) return x;
+  // Below one half, and one half itself (a tie, to the even 0): a zero of
+  // the sign; above one half and below 1: one.
+  if (power < -1 || (power == -1 && p.significand == kIntegerBit))
+    return from_parts(zero(p.negative));
+  if (power == -1) return from_parts({p.negative, kExtendedBias, kIntegerBit});
+  std::uint64_t fraction = ~std::uint64_t{0} >> (power + 1);
+  std::uint64_t rest = p.significand & fraction;
+  if (rest == 0) return x;
+  std::uint64_t half = (fraction >> 1) + 1, unit = fraction + 1;
+  p.significand &= ~fraction;
+  if (rest > half || (rest == half && (p.significand & unit) != 0)) {
+    p.significand += unit;
+    if (p.significand == 0) {
+      p.significand = kIntegerBit;
+      ++p.exponent;
+    }
+  }
+  return from_parts(p);
+}
+
+template <typename W>
 int BasicSoftExtended<W>::compare(BasicSoftExtended x, BasicSoftExtended y) {
   const ExtendedParts &a = x.parts_, &b = y.parts_;
   if (holds_nan(a) || holds_nan(b)) return 2;

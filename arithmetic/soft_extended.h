@@ -110,8 +110,10 @@ class BasicSoftExtended {
     return order == 1 || order == 0;
   }
 
-  // The greatest integer not above x, and |x|.
+  // The greatest integer not above x; the nearest integer, ties to even (the
+  // unit's own rounding to an integer); and |x|.
   friend BasicSoftExtended floor(BasicSoftExtended x) { return floor_of(x); }
+  friend BasicSoftExtended nearest_integer(BasicSoftExtended x) { return nearest_of(x); }
   friend constexpr BasicSoftExtended abs(BasicSoftExtended x) {
     x.parts_.negative = false;
     return x;
@@ -148,6 +150,7 @@ class BasicSoftExtended {
   static BasicSoftExtended multiply(BasicSoftExtended a, BasicSoftExtended b);
   static BasicSoftExtended divide(BasicSoftExtended a, BasicSoftExtended b);
   static BasicSoftExtended floor_of(BasicSoftExtended x);
+  static BasicSoftExtended nearest_of(BasicSoftExtended x);
   static int compare(BasicSoftExtended a, BasicSoftExtended b);  // -1, 0, 1, or 2 unordered
 
   ExtendedParts parts_;

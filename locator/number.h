@@ -154,21 +154,12 @@ inline Ext absolute(Ext x) {
 
 // The nearest integer, ties to even; error 6 outside -32768..32767.
 inline std::int16_t round_to_int(Ext x) {
-  Extended whole = floor(x.value());
-  // The nearest integer is whole or whole + 1.
-  if (!(whole >= Extended(-32769) && whole <= Extended(32767))) [[unlikely]]
+  Extended nearest = nearest_integer(x.value());
+  if (!(nearest >= Extended(-32768) && nearest <= Extended(32767))) [[unlikely]]
     raise_error(error::kOverflow);
-  // Exact for |x| >= 1; for a small negative x only a fraction close to 1
-  // can round, and it rounds up either way.
-  Extended fraction = x.value() - whole;
-  const Extended half(0.5f);
   // A whole number this small is exact in single, whose conversion to an
   // integer is the cheap one.
-  int rounded = static_cast<int>(whole.to_single());
-  if (fraction > half || (fraction == half && rounded % 2 != 0)) rounded += 1;
-  if (rounded < -32768 || rounded > 32767) [[unlikely]]
-    raise_error(error::kOverflow);
-  return static_cast<std::int16_t>(rounded);
+  return static_cast<std::int16_t>(static_cast<int>(nearest.to_single()));
 }
 
 // A character's code minus 65 or 48, in 16-bit signed arithmetic, as a Number.

@@ -169,6 +169,40 @@ TYPED_TEST(SoftExtendedTest, ConversionsRoundOnceToNearestEven) {
   EXPECT_EQ(T::from_parts(negative(kOne - 1, 0xC000000000000000)).to_integer(), 0);   // -0.75
 }
 
+// To nearest, ties to even, the sign kept on a zero.
+TYPED_TEST(SoftExtendedTest, NearestIntegerTiesToEven) {
+  using T = TypeParam;
+  struct Case {
+    ExtendedParts x, nearest;
+  };
+  const Case cases[] = {
+      {positive(kOne - 1, kTop), kZero},                                   // 0.5: to 0
+      {negative(kOne - 1, kTop), kNegativeZero},                           // -0.5: to -0
+      {positive(kOne - 1, kTop + 1), kOneValue},                           // just above 0.5
+      {negative(kOne - 2, 0xC000000000000000), kNegativeZero},             // -0.375
+      {positive(kOne, 0xC000000000000000), positive(kOne + 1, kTop)},      // 1.5: to 2
+      {positive(kOne + 1, 0xA000000000000000), positive(kOne + 1, kTop)},  // 2.5: to 2
+      {negative(kOne + 1, 0xE000000000000000), negative(kOne + 2, kTop)},  // -3.5: to -4
+      {positive(kOne + 1, 0xA000000000000001), positive(kOne + 1, 0xC000000000000000)},
+      {positive(kOne + 62, kTop | 1), positive(kOne + 62, kTop)},      // 2^62 + 0.5: to even
+      {positive(kOne + 62, kTop | 3), positive(kOne + 62, kTop | 4)},  // 2^62 + 1.5: up
+      {positive(kOne + 63, kTop | 1), positive(kOne + 63, kTop | 1)},  // already whole
+      {positive(kOne + 62, ~std::uint64_t{0} - 1), positive(kOne + 62, ~std::uint64_t{0} - 1)},
+      {positive(kOne + 61, ~std::uint64_t{0}), positive(kOne + 62, kTop)},      // carries out
+      {positive(kOne + 61, ~std::uint64_t{0} - 1), positive(kOne + 62, kTop)},  // a tie, up
+      {kLeastSubnormal, kZero},
+      {negative(0, 1), kNegativeZero},
+      {kNegativeZero, kNegativeZero},
+      {kInfinity, kInfinity},
+      {kDefaultNaN, kDefaultNaN},
+      {positive(0x7FFF, kTop | 1), positive(0x7FFF, kTop | kTop >> 1 | 1)},  // made quiet
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nearest_integer(T::from_parts(c.x)).parts(), c.nearest)
+        << ::testing::PrintToString(c.x);
+  }
+}
+
 TYPED_TEST(SoftExtendedTest, FloorAndComparisons) {
   using T = TypeParam;
   struct FloorCase {
@@ -250,6 +284,7 @@ std::uint64_t digest_of_operations(int count) {
     fold_parts(x * m);
     fold_parts(x / d);
     fold_parts(floor(x));
+    fold_parts(nearest_integer(x));
     fold(testing::relations(x, y));
     fold(std::bit_cast<std::uint32_t>(x.to_single()));
     fold(std::bit_cast<std::uint64_t>(x.to_double()));
@@ -264,7 +299,7 @@ std::uint64_t digest_of_operations(int count) {
 }
 
 // The digest of the x87 unit's own results for this stream.
-constexpr std::uint64_t kHardwareDigest = 15605349883158677795u;
+constexpr std::uint64_t kHardwareDigest = 12699631197492718024u;
 constexpr int kDigestOperations = 200000;
 
 TEST(ExtendedEverywhere, SoftwareResultsAreTheHardwaresBitForBit) {
@@ -329,6 +364,16 @@ TEST(ExtendedAgainstHardware, CompareAndFloor) {
     testing::compare(Twin::of(a), Twin::of(s.partner(a, false, false)));
   });
   differential("floor", kOperands, 6, [](OperandSource& s) { floor(Twin::of(s.operand())); });
+  differential("nearest integer", kOperands, 14,
+               [](OperandSource& s) { nearest_integer(Twin::of(s.operand())); });
+  // Values half-way between two integers, where the ties go to even.
+  differential("nearest integer, ties", kOperands / 4, 15, [](OperandSource& s) {
+    int power = s.below(63);
+    std::uint64_t fraction = ~std::uint64_t{0} >> (power + 1);
+    std::uint64_t significand = (s.significand() & ~fraction) | ((fraction >> 1) + 1);
+    Twin x = Twin::of(OperandSource::with(s.below(2) == 0, kExtendedBias + power, significand));
+    nearest_integer(x), floor(x);
+  });
 }
 
 TEST(ExtendedAgainstHardware, Conversions) {
@@ -357,7 +402,8 @@ TEST(ExtendedAgainstHardware, NaNOperands) {
     ExtendedParts a = s.nan(), b = s.below(2) == 0 ? s.nan() : s.operand();
     if (s.below(8) == 0) b = {!a.negative, a.exponent, a.significand};  // the same but the sign
     Twin nan = Twin::of(a), other = Twin::of(b);
-    nan + other, other - nan, nan *other, other / nan, floor(nan), testing::store(nan);
+    nan + other, other - nan, nan *other, other / nan, floor(nan), nearest_integer(nan);
+    testing::store(nan);
     testing::to_double(nan), testing::compare(nan, other);
   });
 }

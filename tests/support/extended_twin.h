@@ -99,6 +99,10 @@ inline Twin operator/(const Twin& a, const Twin& b) {
 inline Twin floor(const Twin& a) {
   return checked({floor(a.native), floor(a.soft), floor(a.portable)}, "floor", a);
 }
+inline Twin nearest_integer(const Twin& a) {
+  return checked({nearest_integer(a.native), nearest_integer(a.soft), nearest_integer(a.portable)},
+                 "nearest integer", a);
+}
 inline Twin abs(const Twin& a) {
   return checked({abs(a.native), abs(a.soft), abs(a.portable)}, "abs", a);
 }
@@ -144,15 +148,13 @@ inline Twin store(const Twin& a) {
   return Twin::of(n);
 }
 
-// round_to_int as the program makes it, for the character codes.
+// round_to_int as the program makes it, for the character codes: the
+// nearest integer, then through single.
 inline std::int64_t round_to_int(const Twin& x) {
-  Twin whole = floor(x);
-  Twin fraction = x - whole;
-  to_integer(whole);
-  std::int64_t n = whole.native.to_integer();
-  Twin half = Twin::of(0.5f);
-  if (fraction > half || ((compare(fraction, half) & 1) != 0 && n % 2 != 0)) ++n;
-  return n;
+  Twin nearest = nearest_integer(x);
+  compare(nearest, Twin::of(-32768));
+  compare(nearest, Twin::of(32767));
+  return static_cast<std::int64_t>(store(nearest).native.to_single());
 }
 
 inline Twin sign_of(const Twin& x) {
