@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "arithmetic/decimal_fast_path.h"
+#include "arithmetic/normal_product.h"
 #include "arithmetic/wide_integer.h"
 #include "console/run_error.h"
 
@@ -15,45 +16,92 @@ namespace talvoran {
 
 namespace {
 
-// kPowers[half][group][digit] = 10^(±digit * 8^group), digit 0 being 1 so
-// that a zero digit multiplies exactly and needs no branch. The entries are
-// written as 64-bit significands and powers of two, so each is the exact
-// nearest value.
-constexpr Extended ext(std::uint64_t significand, int exponent) {
-  return extended_from(significand, exponent);
-}
-constexpr Extended kOne{1};
-constexpr Extended kPowers[2][3][8] = {
+// The stored powers of ten: kPowerBits[half][group][digit] is
+// 10^(±digit * 8^group), digit 0 being 1 so that a zero digit multiplies
+// exactly and needs no branch. Each is written as a 64-bit significand (its
+// top bit set) and a power of two, so it is the exact nearest value.
+struct PowerBits {
+  std::uint64_t significand;
+  int exponent;  // the value is significand * 2^exponent
+};
+constexpr PowerBits kOneBits{0x8000000000000000, -63};
+constexpr PowerBits kPowerBits[2][3][8] = {
     {
-        {kOne, ext(0xA000000000000000, -60), ext(0xC800000000000000, -57),
-         ext(0xFA00000000000000, -54), ext(0x9C40000000000000, -50), ext(0xC350000000000000, -47),
-         ext(0xF424000000000000, -44), ext(0x9896800000000000, -40)},
-        {kOne, ext(0xBEBC200000000000, -37), ext(0x8E1BC9BF04000000, -10),
-         ext(0xD3C21BCECCEDA100, 16), ext(0x9DC5ADA82B70B59E, 43), ext(0xEB194F8E1AE525FD, 69),
-         ext(0xAF298D050E4395D7, 96), ext(0x82818F1281ED44A0, 123)},
-        {kOne, ext(0xC2781F49FFCFA6D5, 149), ext(0x93BA47C980E98CE0, 362),
-         ext(0xE070F78D3927556B, 574), ext(0xAA7EEBFB9DF9DE8E, 787), ext(0x81842F29F2CCE376, 1000),
-         kOne, kOne},
+        {kOneBits,
+         {0xA000000000000000, -60},
+         {0xC800000000000000, -57},
+         {0xFA00000000000000, -54},
+         {0x9C40000000000000, -50},
+         {0xC350000000000000, -47},
+         {0xF424000000000000, -44},
+         {0x9896800000000000, -40}},
+        {kOneBits,
+         {0xBEBC200000000000, -37},
+         {0x8E1BC9BF04000000, -10},
+         {0xD3C21BCECCEDA100, 16},
+         {0x9DC5ADA82B70B59E, 43},
+         {0xEB194F8E1AE525FD, 69},
+         {0xAF298D050E4395D7, 96},
+         {0x82818F1281ED44A0, 123}},
+        {kOneBits,
+         {0xC2781F49FFCFA6D5, 149},
+         {0x93BA47C980E98CE0, 362},
+         {0xE070F78D3927556B, 574},
+         {0xAA7EEBFB9DF9DE8E, 787},
+         {0x81842F29F2CCE376, 1000},
+         kOneBits,
+         kOneBits},
     },
     {
-        {kOne, ext(0xCCCCCCCCCCCCCCCD, -67), ext(0xA3D70A3D70A3D70A, -70),
-         ext(0x83126E978D4FDF3B, -73), ext(0xD1B71758E219652C, -77), ext(0xA7C5AC471B478423, -80),
-         ext(0x8637BD05AF6C69B6, -83), ext(0xD6BF94D5E57A42BC, -87)},
-        {kOne, ext(0xABCC77118461CEFD, -90), ext(0xE69594BEC44DE15B, -117),
-         ext(0x9ABE14CD44753B53, -143), ext(0xCFB11EAD453994BA, -170),
-         ext(0x8B61313BBABCE2C6, -196), ext(0xBB127C53B17EC159, -223),
-         ext(0xFB158592BE068D2F, -250)},
-        {kOne, ext(0xA87FEA27A539E9A5, -276), ext(0xDDD0467C64BCE4A1, -489),
-         ext(0x91FF83775423CC06, -701), ext(0xC0314325637A193A, -914),
-         ext(0xFD00B897478238D1, -1127), kOne, kOne},
+        {kOneBits,
+         {0xCCCCCCCCCCCCCCCD, -67},
+         {0xA3D70A3D70A3D70A, -70},
+         {0x83126E978D4FDF3B, -73},
+         {0xD1B71758E219652C, -77},
+         {0xA7C5AC471B478423, -80},
+         {0x8637BD05AF6C69B6, -83},
+         {0xD6BF94D5E57A42BC, -87}},
+        {kOneBits,
+         {0xABCC77118461CEFD, -90},
+         {0xE69594BEC44DE15B, -117},
+         {0x9ABE14CD44753B53, -143},
+         {0xCFB11EAD453994BA, -170},
+         {0x8B61313BBABCE2C6, -196},
+         {0xBB127C53B17EC159, -223},
+         {0xFB158592BE068D2F, -250}},
+        {kOneBits,
+         {0xA87FEA27A539E9A5, -276},
+         {0xDDD0467C64BCE4A1, -489},
+         {0x91FF83775423CC06, -701},
+         {0xC0314325637A193A, -914},
+         {0xFD00B897478238D1, -1127},
+         kOneBits,
+         kOneBits},
     },
 };
+
+// The same powers as Extended values.
+struct PowerTable {
+  Extended at[2][3][8];
+};
+constexpr PowerTable kPowers = [] {
+  PowerTable table{};
+  for (int half = 0; half < 2; ++half) {
+    for (int group = 0; group < 3; ++group) {
+      for (int digit = 0; digit < 8; ++digit) {
+        const PowerBits& bits = kPowerBits[half][group][digit];
+        table.at[half][group][digit] = extended_from(bits.significand, bits.exponent);
+      }
+    }
+  }
+  return table;
+}();
 
 // Group 2 is reached only by exponents of 64 and more, which no Number shown
 // needs and only a typed value far outside the single range does; its factor
 // is skipped when its digit is zero.
 inline Extended scale(Extended y, int n) {
-  const auto& half = kPowers[n < 0 ? 1 : 0];
+  const auto& half = kPowers.at[n < 0 ? 1 : 0];
   unsigned magnitude = static_cast<unsigned>(n < 0 ? -n : n);
   y *= half[0][magnitude & 7];
   y *= half[1][(magnitude >> 3) & 7];
@@ -70,7 +118,7 @@ constexpr std::array<PowerOfTen, 38> table_entries() {
     for (int group = 0; group < 3; ++group) {
       for (int digit = 1; digit <= kDigits[group]; ++digit) {
         int exponent = digit * kWeights[group] * (half == 0 ? 1 : -1);
-        entries[next++] = {exponent, kPowers[half][group][digit]};
+        entries[next++] = {exponent, kPowers.at[half][group][digit]};
       }
     }
   }
@@ -99,23 +147,22 @@ constexpr std::uint64_t kDigitMargin = 922 << (kFractionBits - 64);
 
 }  // namespace
 
-std::size_t write_number_text(float x, char* out) {
-  std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
-  std::uint32_t magnitude = bits & 0x7FFFFFFF;
-  char* p = out;
-  *p++ = (bits >> 31) != 0 && magnitude != 0 ? '-' : ' ';
-  if (magnitude == 0) {
-    *p++ = '0';
-    return 2;
-  }
+namespace {
+
+// The steps of the display text up to its digits, for a magnitude (the bits
+// of |x|) that is neither zero nor an infinity or NaN: the decimal exponent
+// k, and z * 10^-k + the digit margin as an exact fraction of 2^67, the bits
+// above 2^64 in high and the rest in low.
+struct ScaledFraction {
+  std::uint64_t high;
+  std::uint64_t low;
+  int k;
+};
+
+// Step 3's first guess of the decimal exponent.
+int first_guess(std::uint32_t magnitude) {
   std::uint32_t field = magnitude >> 23;
   std::uint32_t mantissa = magnitude & 0x7FFFFF;
-  if (field == 0xFF) {
-    // No Number holds these; they are shown by name rather than by digits.
-    std::memcpy(p, mantissa == 0 ? "INF" : "NAN", 3);
-    return 4;
-  }
-
   // The biased extended exponent and the top 8 significand bits of |x|.
   int biased;
   int top;
@@ -127,24 +174,131 @@ std::size_t write_number_text(float x, char* out) {
     biased = high_bit + (16383 - 149);
     top = static_cast<int>((mantissa << (31 - high_bit)) >> 24);
   }
-  int k = ((19728 * biased + 77 * (biased >> 8) + 154 * top - 4852) >> 16) - 4931;
+  return ((19728 * biased + 77 * (biased >> 8) + 154 * top - 4852) >> 16) - 4931;
+}
 
+// z, 0.1 <= z < L, as its significand and the exponent of its integer bit
+// (-4 to -1): an exact fraction of 2^67 with the digit margin added.
+ScaledFraction fraction_of(std::uint64_t significand, int exponent, int k) {
+  int shift = exponent + (kFractionBits - 63);  // 0 to 3
+  // The bits above 2^64, in two steps so that a shift of 0 takes none.
+  std::uint64_t high = (significand >> 1) >> (63 - shift);
+  std::uint64_t low = significand << shift;
+  low += kDigitMargin;
+  high += low < kDigitMargin ? 1 : 0;
+  return {high, low, k};
+}
+
+// Steps 3 to 5 in the extended type.
+ScaledFraction scaled_fraction_by_steps(std::uint32_t magnitude) {
+  int k = first_guess(magnitude);
   Extended z = scale(Extended(std::bit_cast<float>(magnitude)), -k);
   if (z >= kScalingLimit) {
     z *= kOneTenth;
     ++k;
   }
-
-  // z as an exact fraction of 2^67, the margin added; then the leading eight
-  // digits, by multiplying the fraction by a hundred and taking the integer
-  // part, which is the same as by ten twice.
   ExtendedParts parts = z.parts();
-  int shift = parts.exponent - kExtendedBias + (kFractionBits - 63);  // 0 to 3
-  std::uint64_t high = shift == 0 ? 0 : parts.significand >> (64 - shift);
-  std::uint64_t low = parts.significand << shift;
-  low += kDigitMargin;
-  high += low < kDigitMargin ? 1 : 0;
+  return fraction_of(parts.significand, parts.exponent - kExtendedBias, k);
+}
 
+constexpr NormalExtended binary(const PowerBits& bits) {
+  return {bits.significand, bits.exponent + 63};
+}
+
+// Steps 3 to 5 with the extended products worked out in integers, bit for
+// bit those of the extended type (scaled_fraction_by_steps), without moving
+// the value into the unit and back.
+ScaledFraction scaled_fraction(std::uint32_t magnitude) {
+  int k = first_guess(magnitude);
+  std::uint32_t field = magnitude >> 23;
+  std::uint32_t mantissa = magnitude & 0x7FFFFF;
+  NormalExtended z;
+  if (field != 0) {
+    z = {std::uint64_t{0x800000 | mantissa} << 40, static_cast<int>(field) - 127};
+  } else {
+    int shift = std::countl_zero(std::uint64_t{mantissa});
+    z = {std::uint64_t{mantissa} << shift, -86 - shift};
+  }
+  const auto& half = kPowerBits[k > 0 ? 1 : 0];
+  unsigned n = static_cast<unsigned>(k < 0 ? -k : k);
+  z = normal_product(z, binary(half[0][n & 7]));
+  z = normal_product(z, binary(half[1][(n >> 3) & 7]));
+  if (n >= 64) z = normal_product(z, binary(half[2][n >> 6]));
+  // z >= L, 1 - 922 * 2^-64: one digit too many.
+  if (z.exponent > -1 || (z.exponent == -1 && z.significand >= 0xFFFFFFFFFFFFFC66)) {
+    z = normal_product(z, binary(kPowerBits[1][0][1]));
+    ++k;
+  }
+  return fraction_of(z.significand, z.exponent, k);
+}
+
+// Eight digit characters held in a word, the first in its lowest byte, as
+// they are stored; they stay in a register until they are written out, so
+// that no digit is read back from memory.
+constexpr std::uint64_t kEightZeros = 0x3030303030303030;
+
+void store_digits(char* p, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &word, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(word >> (8 * i));
+  }
+}
+
+// The text after the sign from the digits d1...dn (count of them, in
+// `digits` with zeros after them) and the point position P. Writes at most
+// kNumberTextRoom - 1 bytes from p, the text's own and scratch after it;
+// returns the end of the text.
+char* write_notation(char* p, std::uint64_t digits, int count, int point) {
+  // Fixed notation for count - 7 <= point <= 7, tested as one range.
+  if (static_cast<unsigned>(point - (count - 7)) > static_cast<unsigned>(14 - count)) {
+    // d1, a point and d2...dn when n > 1, then E, the sign and two digits.
+    p[0] = static_cast<char>(digits);
+    p[1] = '.';
+    store_digits(p + 2, digits >> 8 | kEightZeros << 56);
+    p += count > 1 ? count + 1 : 1;
+    int exponent = point - 1;
+    int sign = exponent >> 31;  // -1 below zero, else 0
+    p[0] = 'E';
+    p[1] = static_cast<char>('+' - 2 * sign);  // '-' is two after '+'
+    std::memcpy(p + 2, &kTwoDigits[2 * ((exponent ^ sign) - sign)], 2);
+    return p + 4;
+  }
+  if (point >= count) {
+    // The digits and then zeros: the word already holds them.
+    store_digits(p, digits);
+    return p + point;
+  }
+  if (point > 0) {
+    store_digits(p, digits);
+    p[point] = '.';
+    store_digits(p + point + 1, digits >> (8 * point) | kEightZeros << (64 - 8 * point));
+    return p + count + 1;
+  }
+  p[0] = '.';
+  store_digits(p + 1, kEightZeros);
+  store_digits(p + 1 - point, digits);
+  return p + 1 - point + count;
+}
+
+// Step 6 as it reads: the leading eight digits of D by multiplying the
+// fraction by ten (here a hundred, which is the same as by ten twice) and
+// taking the integer part; then step 7's rounding by the eighth digit.
+std::size_t write_number_by_steps(float x, char* out) {
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  std::uint32_t magnitude = bits & 0x7FFFFFFF;
+  char* p = out;
+  *p++ = (bits >> 31) != 0 && magnitude != 0 ? '-' : ' ';
+  if (magnitude == 0) {
+    *p++ = '0';
+    return 2;
+  }
+  if ((magnitude >> 23) == 0xFF) {
+    std::memcpy(p, (magnitude & 0x7FFFFF) == 0 ? "INF" : "NAN", 3);
+    return 4;
+  }
+  ScaledFraction f = scaled_fraction_by_steps(magnitude);
+  std::uint64_t high = f.high, low = f.low;
   char digits[8];
   for (int pair = 0; pair < 8; pair += 2) {
     UInt128 product = Wide::multiply(low, 100);
@@ -153,8 +307,7 @@ std::size_t write_number_text(float x, char* out) {
     std::memcpy(digits + pair, &kTwoDigits[2 * static_cast<int>(high >> (kFractionBits - 64))], 2);
     high &= kFractionHighMask;
   }
-
-  int point = k;
+  int point = f.k;
   int count = 7;
   if (digits[7] >= '5') {
     int i = 6;
@@ -166,40 +319,68 @@ std::size_t write_number_text(float x, char* out) {
       ++point;
     }
   }
+  digits[7] = '0';
   while (digits[count - 1] == '0') --count;
+  std::uint64_t word = 0;
+  for (int i = 7; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(digits[i]);
+  return static_cast<std::size_t>(write_notation(p, word, count, point) - out);
+}
 
-  if (point > 7 || point - count < -7) {
-    *p++ = digits[0];
-    if (count > 1) {
-      *p++ = '.';
-      std::memcpy(p, digits + 1, count - 1);
-      p += count - 1;
-    }
-    *p++ = 'E';
-    int exponent = point - 1;
-    *p++ = exponent >= 0 ? '+' : '-';
-    if (exponent < 0) exponent = -exponent;
-    std::memcpy(p, &kTwoDigits[2 * exponent], 2);
-    p += 2;
-  } else if (point >= count) {
-    std::memcpy(p, digits, count);
-    p += count;
-    std::memset(p, '0', point - count);
-    p += point - count;
-  } else if (point > 0) {
-    std::memcpy(p, digits, point);
-    p += point;
-    *p++ = '.';
-    std::memcpy(p, digits + point, count - point);
-    p += count - point;
-  } else {
-    *p++ = '.';
-    std::memset(p, '0', -point);
-    p += -point;
-    std::memcpy(p, digits, count);
-    p += count;
+}  // namespace
+
+// The same text as write_number_by_steps, with fewer steps taken one after
+// the other: the seven digits rounded at once, as an integer, and no branch
+// on the sign or on a digit.
+std::size_t write_number_text(float x, char* out) {
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  std::uint32_t magnitude = bits & 0x7FFFFFFF;
+  if (magnitude == 0) {
+    std::memcpy(out, " 0", 2);
+    return 2;
   }
-  return static_cast<std::size_t>(p - out);
+  out[0] = static_cast<char>(' ' + ('-' - ' ') * (bits >> 31));
+  if ((magnitude >> 23) == 0xFF) {
+    // No Number holds these; they are shown by name rather than by digits.
+    std::memcpy(out + 1, (magnitude & 0x7FFFFF) == 0 ? "INF" : "NAN", 3);
+    return 4;
+  }
+  ScaledFraction f = scaled_fraction(magnitude);
+
+  // Step 7's number: the leading eight digits of D are floor(F * 10^8) for
+  // the fraction F, and rounding by the eighth, halves up, gives
+  // floor(F * 10^7 + 1/2). With F * 10^7 = t / 8 + (below 1/8), that is
+  // (t + 4) / 8.
+  UInt128 product = Wide::multiply(f.low, 10'000'000);
+  std::uint64_t t = f.high * 10'000'000 + product.high;
+  auto number = static_cast<std::uint32_t>((t + 4) >> 3);
+  int point = f.k;
+  if (number == 10'000'000) {
+    // 9999999 rounded up: the single digit 1, one place further on.
+    number = 1'000'000;
+    ++point;
+  }
+
+  // Its seven digits, with no division: the number as a fraction of 10^6 in
+  // 57 bits, then the integer part of that fraction times 10 and times 100.
+  // The multiplier is rounded up, and its excess stays far below one unit
+  // of the last digit.
+  constexpr int kBits = 57;
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
+  constexpr std::uint64_t kPerMillion = (std::uint64_t{1} << kBits) / 1'000'000 + 1;
+  std::uint64_t fraction = number * kPerMillion;
+  std::uint64_t digits = kEightZeros << 56 | ('0' + (fraction >> kBits));
+  for (int pair = 1; pair < 7; pair += 2) {
+    fraction = (fraction & kMask) * 100;
+    std::uint16_t two;
+    std::memcpy(&two, &kTwoDigits[2 * (fraction >> kBits)], 2);
+    if constexpr (std::endian::native == std::endian::big)
+      two = static_cast<std::uint16_t>(two << 8 | two >> 8);
+    digits |= std::uint64_t{two} << (8 * pair);
+  }
+  // The count without the trailing zeros: the last of the eight bytes that
+  // is not '0' (the first never is).
+  int count = (63 - std::countl_zero(digits ^ kEightZeros)) / 8 + 1;
+  return static_cast<std::size_t>(write_notation(out + 1, digits, count, point) - out);
 }
 
 namespace {
@@ -541,8 +722,13 @@ Extended scale_by_power_of_ten(Extended y, int n) {
 }
 
 std::string format_number(float x) {
-  char text[kLongestNumberText];
+  char text[kNumberTextRoom];
   return std::string(text, write_number_text(x, text));
+}
+
+std::string format_number_by_steps(float x) {
+  char text[kNumberTextRoom];
+  return std::string(text, write_number_by_steps(x, text));
 }
 
 ParsedNumber parse_number(std::string_view line, std::size_t start) {

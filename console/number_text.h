@@ -38,9 +38,16 @@ std::string format_number(float x);
 // The longest display text: a sign, seven digits, a point, E, a sign and two
 // digits.
 inline constexpr std::size_t kLongestNumberText = 13;
+// The room write_number_text needs: it may write past the text's end, up to
+// this many bytes in all.
+inline constexpr std::size_t kNumberTextRoom = 16;
 // The display text written in place at `out`, which has room for
-// kLongestNumberText bytes; returns its length.
+// kNumberTextRoom bytes; returns its length.
 std::size_t write_number_text(float x, char* out);
+
+// format_number by its steps as they read, sixteen digits by multiplying
+// the fraction by ten; the same text. The tests hold the two side by side.
+std::string format_number_by_steps(float x);
 
 struct ParsedNumber {
   float value;

@@ -236,7 +236,7 @@ void ring_bell(Console& c) {
 }
 
 void print_number(Console& c, float x) {
-  char text[kLongestNumberText + 1];
+  char text[kNumberTextRoom];
   std::size_t n = write_number_text(x, text);
   text[n++] = ' ';
   print_text(c, std::string_view(text, n));

@@ -73,8 +73,13 @@ void label(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "ddmm" : "spread");
 }
 
+// Written in place, as print_number does and as to_chars does.
 void format_number_all(const std::vector<float>& values) {
-  for (float x : values) benchmark::DoNotOptimize(talvoran::format_number(x));
+  char buffer[talvoran::kNumberTextRoom];
+  for (float x : values) {
+    benchmark::DoNotOptimize(talvoran::write_number_text(x, buffer));
+    benchmark::DoNotOptimize(buffer);
+  }
 }
 
 void to_chars_all(const std::vector<float>& values) {

@@ -263,6 +263,43 @@ TEST(FormatNumber, AgreesWithTheExactDecimalExpansionInEveryBinade) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// The quick text (integer products, the seven digits at once) is the text
+// the steps give, in every binade of the single format, the subnormals and
+// the infinities and NaNs included, on its edges, at random and next to the
+// points where the seventh digit changes; make exhaustive compares every
+// single.
+TEST(FormatNumber, TheQuickTextIsTheTextOfTheStepsInEveryBinade) {
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<std::uint32_t> mantissa(0, 0x7FFFFF);
+  std::uniform_int_distribution<int> seven_digits(1000000, 9999999), exponent(-45, 38);
+  int mismatches = 0;
+  auto check = [&](std::uint32_t magnitude) {
+    for (std::uint32_t sign : {0u, 0x80000000u}) {
+      float x = from_bits(magnitude | sign);
+      std::string steps = format_number_by_steps(x), quick = format_number(x);
+      if (quick != steps && ++mismatches <= 10) {
+        ADD_FAILURE() << std::hex << bits_of(x) << ": \"" << quick << "\", steps \"" << steps
+                      << "\"";
+      }
+    }
+  };
+  for (std::uint32_t field = 0; field <= 0xFF; ++field) {
+    std::uint32_t binade = field << 23;
+    for (std::uint32_t m = 0; m < 1000; ++m) {
+      check(binade | m);
+      check(binade | (0x7FFFFF - m));
+    }
+    for (int i = 0; i < 12000; ++i) check(binade | mantissa(random));
+  }
+  for (int i = 0; i < 200000; ++i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d5E%d", seven_digits(random), exponent(random));
+    std::uint32_t centre = bits_of(std::strtof(text, nullptr)) & 0x7FFFFFFF;
+    for (std::uint32_t b = centre - 2; b <= centre + 2; ++b) check(b & 0x7FFFFFFF);
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 // The Numbers on and next to the points where the seventh digit changes.
 TEST(FormatNumber, RoundsHalvesUpAtSevenDigitHalfWayPoints) {
   std::mt19937 random(7);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Compares format_number with the exact decimal formatter for every Number
-// of magnitude [2^-19, 10^20), both signs, on all cores; prints the count of
-// mismatches and the first few of them.
+// of magnitude [2^-19, 10^20), both signs, and with the text of its steps
+// taken one by one (format_number_by_steps) for every bit pattern of a
+// single, on all cores; prints the counts of mismatches and the first few
+// of them.
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,13 +18,15 @@
 #include "console/number_text.h"
 #include "tests/support/exact_decimal.h"
 
-int main() {
-  using talvoran::testing::kExactHighBits;
-  using talvoran::testing::kExactLowBits;
-  constexpr std::uint32_t kChunk = 1 << 20;
-  constexpr int kShown = 10;
+namespace {
 
-  std::atomic<std::uint32_t> next{kExactLowBits};
+// Every magnitude from first up to (not including) last, with both signs,
+// the text of format_number against want(x); returns the mismatches.
+std::uint64_t compare_all(const char* name, std::uint64_t first, std::uint64_t last,
+                          const std::function<std::string(float)>& want) {
+  constexpr std::uint64_t kChunk = 1 << 20;
+  constexpr int kShown = 10;
+  std::atomic<std::uint64_t> next{first};
   std::atomic<std::uint64_t> mismatches{0};
   std::atomic<std::uint64_t> compared{0};
   std::mutex report;
@@ -31,21 +36,21 @@ int main() {
     std::uint64_t local_mismatches = 0;
     std::uint64_t local_compared = 0;
     for (;;) {
-      std::uint32_t first = next.fetch_add(kChunk);
-      if (first >= kExactHighBits) break;
-      std::uint32_t last = std::min(first + kChunk, kExactHighBits);
-      for (std::uint32_t magnitude = first; magnitude < last; ++magnitude) {
+      std::uint64_t from = next.fetch_add(kChunk);
+      if (from >= last) break;
+      std::uint64_t to = std::min(from + kChunk, last);
+      for (std::uint64_t magnitude = from; magnitude < to; ++magnitude) {
         for (std::uint32_t sign : {0u, 0x80000000u}) {
-          float x = std::bit_cast<float>(magnitude | sign);
+          auto bits = static_cast<std::uint32_t>(magnitude) | sign;
+          float x = std::bit_cast<float>(bits);
           std::string got = talvoran::format_number(x);
-          std::string want = talvoran::testing::exact_display_text(x);
+          std::string wanted = want(x);
           ++local_compared;
-          if (got == want) continue;
+          if (got == wanted) continue;
           ++local_mismatches;
           std::lock_guard lock(report);
           if (shown++ < kShown) {
-            std::printf("%08X: \"%s\", exact \"%s\"\n", magnitude | sign, got.c_str(),
-                        want.c_str());
+            std::printf("%08X: \"%s\", %s \"%s\"\n", bits, got.c_str(), name, wanted.c_str());
           }
         }
       }
@@ -58,8 +63,19 @@ int main() {
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < cores; ++i) threads.emplace_back(work);
   for (auto& t : threads) t.join();
-  std::printf("%llu Numbers compared, %llu mismatches\n",
-              static_cast<unsigned long long>(compared.load()),
+  std::printf("%llu Numbers compared with the %s text, %llu mismatches\n",
+              static_cast<unsigned long long>(compared.load()), name,
               static_cast<unsigned long long>(mismatches.load()));
+  return mismatches.load();
+}
+
+}  // namespace
+
+int main() {
+  using namespace talvoran;
+  std::uint64_t mismatches = compare_all("exact", testing::kExactLowBits, testing::kExactHighBits,
+                                         [](float x) { return testing::exact_display_text(x); });
+  mismatches += compare_all("steps'", 0, std::uint64_t{1} << 31,
+                            [](float x) { return format_number_by_steps(x); });
   return mismatches == 0 ? 0 : 1;
 }
