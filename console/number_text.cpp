@@ -586,6 +586,17 @@ DecimalReading read_decimal(std::string_view line, std::size_t i) {
   return r;
 }
 
+// Takes the run of digits from p onto magnitude, two at a time where two
+// are there.
+inline void take_digits(const char*& p, const char* end, std::uint64_t& magnitude) {
+  auto digit = [](char c) { return unsigned{static_cast<unsigned char>(c)} - 48u; };
+  while (end - p >= 2 && digit(p[0]) <= 9 && digit(p[1]) <= 9) {
+    magnitude = magnitude * 100 + digit(p[0]) * 10 + digit(p[1]);
+    p += 2;
+  }
+  if (p < end && digit(*p) <= 9) magnitude = magnitude * 10 + digit(*p++);
+}
+
 // The usual typed number in one pass: a sign, at most 18 digits with a
 // point, a short exponent, then the end of the line or a character that
 // neither continues the number nor is a suffix, and a value that the quick
@@ -603,12 +614,12 @@ DecimalReading read_decimal(std::string_view line, std::size_t i) {
   }
   std::uint64_t magnitude = 0;
   const char* digits = p;
-  while (p < end && digit_at(p) <= 9) magnitude = magnitude * 10 + digit_at(p++);
+  take_digits(p, end, magnitude);
   int count = static_cast<int>(p - digits);
   int after_point = 0;
   if (p < end && *p == '.') {
     const char* fraction = ++p;
-    while (p < end && digit_at(p) <= 9) magnitude = magnitude * 10 + digit_at(p++);
+    take_digits(p, end, magnitude);
     after_point = static_cast<int>(p - fraction);
     count += after_point;
   }
@@ -731,12 +742,22 @@ std::string format_number_by_steps(float x) {
   return std::string(text, write_number_by_steps(x, text));
 }
 
+namespace {
+
+// Every form the quick reading leaves, apart, so that the quick reading
+// keeps its few registers to itself.
+[[gnu::noinline]] ParsedNumber parse_number_generally(std::string_view line, std::size_t start) {
+  if (start < line.size() && line[start] == '&') return parse_radix(line, start + 1);
+  return decimal_value(line, read_decimal(line, start), true);
+}
+
+}  // namespace
+
 ParsedNumber parse_number(std::string_view line, std::size_t start) {
   // An ampersand has no digit for the quick reading, which leaves it alone.
   ParsedNumber quickly;
   if (parse_decimal_quickly(line, start, quickly)) return quickly;
-  if (start < line.size() && line[start] == '&') return parse_radix(line, start + 1);
-  return decimal_value(line, read_decimal(line, start), true);
+  return parse_number_generally(line, start);
 }
 
 ParsedNumber parse_number_by_steps(std::string_view line, std::size_t start) {

@@ -27,8 +27,8 @@ TEST(NormalProduct, RoundsToNearestWithTiesToEven) {
       {{0xFFFFFFFFFFFFFFFE, 5}, {kTop + 1, -7}, {kTop, -1}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(normal_product(c.a, c.b), c.product) << std::hex << c.a.significand << " * "
-                                                    << c.b.significand;
+    EXPECT_EQ(normal_product(c.a, c.b), c.product)
+        << std::hex << c.a.significand << " * " << c.b.significand;
   }
 }
 
@@ -46,7 +46,8 @@ TEST(NormalProduct, IsTheExtendedTypesProduct) {
                            x.significand};
     };
     NormalExtended got = normal_product(a, b);
-    ExtendedParts soft = (SoftExtended::from_parts(parts(a)) * SoftExtended::from_parts(parts(b))).parts();
+    ExtendedParts soft =
+        (SoftExtended::from_parts(parts(a)) * SoftExtended::from_parts(parts(b))).parts();
     bool same = soft == parts(got);
 #if defined(TALVORAN_HAS_NATIVE_EXTENDED)
     same = same &&

@@ -215,7 +215,9 @@ BENCHMARK(BM_format_number)->Arg(0)->Arg(1);
 BENCHMARK(BM_to_chars)->Arg(0)->Arg(1);
 BENCHMARK(BM_parse_number)->Arg(0)->Arg(1);
 BENCHMARK(BM_from_chars)->Arg(0)->Arg(1);
-BENCHMARK(BM_format_vs_to_chars)->Arg(0)->Arg(1);
-BENCHMARK(BM_parse_vs_from_chars)->Arg(0)->Arg(1);
+// The ratios vary with what else the machine is doing: seven runs each,
+// and their median.
+BENCHMARK(BM_format_vs_to_chars)->Arg(0)->Arg(1)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_parse_vs_from_chars)->Arg(0)->Arg(1)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
