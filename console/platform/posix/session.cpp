@@ -16,10 +16,10 @@
 #include "console/platform/posix/fd_io.h"
 #include "console/platform/posix/line_printer.h"
 #include "console/platform/posix/process_signals.h"
-#include "console/platform/posix/stdout_sink.h"
 #include "console/platform/posix/stream_input.h"
 #include "console/platform/posix/terminal_bell.h"
 #include "console/platform/posix/terminal_input.h"
+#include "console/platform/stdout_sink.h"
 #include "console/platform/terminal_capabilities.h"
 #include "console/platform/terminal_display.h"
 
@@ -86,7 +86,7 @@ PlatformSession::State::State(int input_fd, int output_fd)
       output_fd_(output_fd),
       input_console_(::isatty(input_fd) == 1),
       output_console_(::isatty(output_fd) == 1),
-      output_(output_fd) {
+      output_([output_fd](std::string_view bytes) { return write_or_error(output_fd, bytes); }) {
   undo_.push_back([this] { output_.flush(); });
 
   TerminalCapabilities caps;

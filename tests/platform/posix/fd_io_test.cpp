@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/posix/stdout_sink.h"
+#include "console/platform/posix/fd_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/platform/posix/fd_io.h"
+#include "console/platform/stdout_sink.h"
 
 namespace talvoran {
 namespace {
@@ -48,20 +48,9 @@ class Pipe {
   int fds_[2];
 };
 
-TEST(StdoutSink, WritesWhenFlushedAndWheneverItHolds64KB) {
-  Pipe out(1 << 20);
-  StdoutSink sink(out.writer());
-  sink.write(std::string(StdoutSink::kBufferSize - 1, 'a'));
-  EXPECT_EQ(out.unread(), 0);
-  sink.write("b");
-  EXPECT_EQ(out.unread(), 65536);
-  sink.write("cd");
-  EXPECT_EQ(out.unread(), 65536);
-  sink.flush();
-  EXPECT_EQ(out.unread(), 65538);
-}
-
-TEST(StdoutSink, AFailedWriteIsReportedOnceWithItsError) {
+// Standard output's writer answers the descriptor's error, which the sink
+// reports once.
+TEST(WriteOrError, AnswersTheErrorOfAFailedWrite) {
   ::signal(SIGPIPE, SIG_IGN);
   Pipe out(4096);
   out.close_reader();
@@ -73,7 +62,8 @@ TEST(StdoutSink, AFailedWriteIsReportedOnceWithItsError) {
   } cases[] = {{out.writer(), EPIPE}, {full, ENOSPC}};
   for (const Case& c : cases) {
     std::vector<int> errors;
-    StdoutSink sink(c.fd, [&](int error) { errors.push_back(error); });
+    StdoutSink sink([fd = c.fd](std::string_view bytes) { return write_or_error(fd, bytes); },
+                    [&](int error) { errors.push_back(error); });
     sink.write("x");
     sink.flush();
     sink.write("y");
