@@ -532,6 +532,18 @@ void KeyDecoder::decode(bool final) {
   if (final) overlong_ = Overlong::none;  // a pause in the bytes ends it too
 }
 
+InputEvent control_byte_event(std::uint8_t byte) {
+  return plain_byte(byte);
+}
+
+std::optional<InputEvent> character_event(char32_t cp, unsigned modifiers) {
+  return modified_character(cp, modifiers);
+}
+
+InputEvent named_key_event(NamedKey key, unsigned modifiers) {
+  return named(key, modifiers);
+}
+
 // Drops the bytes of an over-long sequence as its parse would take them, up
 // to and including its final byte. A byte that cannot belong to it ends it
 // and is decoded as usual. Answers the bytes dropped.

@@ -8,7 +8,9 @@
 // key, consumed up to its final byte, however its bytes arrive.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,19 @@
 namespace talvoran {
 
 inline constexpr std::size_t kLongestSequence = 64;
+
+// The key tables of the decoder, for a keyboard that reports keys rather
+// than bytes (the Windows console's input records):
+// a control byte as a key: 0 Ctrl+2, 8 Backspace, 9 Tab, 13 Enter, 10
+// Ctrl+Enter, any other as its character;
+InputEvent control_byte_event(std::uint8_t byte);
+// a character key with modifiers: Ctrl gives its control byte, Ctrl+Alt the
+// break, pause and echo stand-ins (C, S, P), Alt its Alt code, and a plain
+// character its code page code; nothing when it is no key (a character the
+// code page lacks, a control symbol the line editor does not type);
+std::optional<InputEvent> character_event(char32_t cp, unsigned modifiers);
+// a named key with modifiers (Ins a toggle key).
+InputEvent named_key_event(NamedKey key, unsigned modifiers);
 
 class KeyDecoder {
  public:
