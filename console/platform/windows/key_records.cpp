@@ -98,8 +98,7 @@ std::optional<InputEvent> character_key_event(const ConsoleKeyRecord& r, bool ct
   if (alt) {
     // Alt with the digits of the keypad composes a character, which comes
     // with the release of Alt.
-    if (r.virtual_key >= virtual_key::numpad_0 && r.virtual_key <= virtual_key::numpad_9 &&
-        ch == 0)
+    if (r.virtual_key >= virtual_key::numpad_0 && r.virtual_key <= virtual_key::numpad_9 && ch == 0)
       return std::nullopt;
     if (ch >= 32) return character_event(ch, modifier::alt);
     if (base != 0) return character_event(base, modifier::alt);
@@ -115,8 +114,8 @@ std::optional<InputEvent> key_down_event(const ConsoleKeyRecord& r) {
   bool ctrl = state & (control_key::left_ctrl | control_key::right_ctrl);
   bool alt = state & (control_key::left_alt | control_key::right_alt);
   bool shift = state & control_key::shift;
-  unsigned mods = (shift ? modifier::shift : 0) | (ctrl ? modifier::ctrl : 0) |
-                  (alt ? modifier::alt : 0);
+  unsigned mods =
+      (shift ? modifier::shift : 0) | (ctrl ? modifier::ctrl : 0) | (alt ? modifier::alt : 0);
   std::uint16_t vk = r.virtual_key;
   if (vk == virtual_key::pause)
     return InputEvent{ctrl ? InputEvent::Kind::break_key : InputEvent::Kind::pause_key, {}};

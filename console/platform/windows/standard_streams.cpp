@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "console/platform/standard_streams.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include "console/platform/windows/handle_io.h"
+
+namespace talvoran {
+
+void open_closed_standard_streams() {
+  const DWORD kStandard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (handle_of(fd) == nullptr) {
+      int null = ::_open("NUL", _O_RDONLY | _O_BINARY);
+      if (null >= 0 && null != fd) {
+        ::_dup2(null, fd);
+        ::_close(null);
+      }
+      if (HANDLE h = handle_of(fd)) ::SetStdHandle(kStandard[fd], h);
+    }
+    // The run reads and writes the handles themselves; should anything go
+    // through the C runtime's descriptors, they too leave CR LF and Ctrl+Z
+    // as they are.
+    ::_setmode(fd, _O_BINARY);
+  }
+}
+
+}  // namespace talvoran
