@@ -4,7 +4,6 @@
 #include "console/platform/charset.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "console/platform/cp437.h"
@@ -13,25 +12,39 @@
 namespace talvoran {
 namespace {
 
-// The number of a code page named "CP437", "cp1252", "IBM850",
-// "windows-1252" or just "437"; 0 for any other name.
-UINT code_page_number(const char* name) {
-  for (const char* prefix : {"cp", "ibm", "windows-"}) {
-    std::size_t n = std::strlen(prefix);
-    bool match = true;
-    for (std::size_t i = 0; i < n && match; ++i)
-      match = name[i] != '\0' && std::tolower(static_cast<unsigned char>(name[i])) == prefix[i];
-    if (match) {
-      name += n;
-      break;
-    }
-  }
+// What follows `prefix` (lower case) at the start of `name`, in either
+// case; nullptr when the name does not start with it.
+const char* after(const char* name, const char* prefix) {
+  for (; *prefix; ++name, ++prefix)
+    if (std::tolower(static_cast<unsigned char>(*name)) != *prefix) return nullptr;
+  return name;
+}
+
+// A number of one to five digits; 0 for anything else.
+UINT decimal(const char* digits) {
   UINT number = 0;
-  for (const char* p = name; *p; ++p) {
-    if (*p < '0' || *p > '9' || number > 65535) return 0;
+  for (const char* p = digits; *p; ++p) {
+    if (*p < '0' || *p > '9' || p - digits >= 5) return 0;
     number = number * 10 + static_cast<UINT>(*p - '0');
   }
   return number;
+}
+
+// The number of a code page named "CP437", "cp1252", "IBM850",
+// "windows-1252", "ISO-8859-1", "KOI8-R" or just "437"; 0 for any other.
+UINT code_page_number(const char* name) {
+  if (const char* part = after(name, "iso-8859-")) {
+    UINT n = decimal(part);
+    return n >= 1 && n <= 16 ? 28590 + n : 0;
+  }
+  if (const char* letter = after(name, "koi8-")) {
+    if (after(letter, "r") && letter[1] == '\0') return 20866;
+    if (after(letter, "u") && letter[1] == '\0') return 21866;
+    return 0;
+  }
+  for (const char* prefix : {"cp", "ibm", "windows-"})
+    if (const char* number = after(name, prefix)) return decimal(number);
+  return decimal(name);
 }
 
 // The C1 control codes: a byte that a code page maps to one of them is not

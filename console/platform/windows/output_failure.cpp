@@ -32,7 +32,9 @@ void end_on_output_failure(int error) {
   ConsoleSignals::hand_back_console();
   ConsoleSignals::give_back_input();
   auto code = static_cast<DWORD>(error);
-  if (code != ERROR_BROKEN_PIPE && code != ERROR_NO_DATA) {
+  bool reader_gone =
+      code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED;
+  if (!reader_gone) {
     std::string message(kOutputFailureText);
     message += system_text(code);
     message += "\r\n";

@@ -11,7 +11,11 @@ namespace talvoran {
 void open_closed_standard_streams() {
   const DWORD kStandard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
   for (int fd = 0; fd <= 2; ++fd) {
-    if (handle_of(fd) == nullptr) {
+    // A handle the parent closed may come back as one of the run's own
+    // (an event, the printer), whose value it then takes.
+    HANDLE h = handle_of(fd);
+    if (h == nullptr ||
+        (::GetFileType(h) == FILE_TYPE_UNKNOWN && ::GetLastError() == ERROR_INVALID_HANDLE)) {
       int null = ::_open("NUL", _O_RDONLY | _O_BINARY);
       if (null >= 0 && null != fd) {
         ::_dup2(null, fd);
