@@ -127,6 +127,38 @@ test-aarch64:
 	@cmake -S . -B build-aarch64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
 	@$(MAKE) BUILD=build-aarch64 test
 
+# The cross build for 64-bit Windows with MinGW-w64, and its tests under
+# wine: the suites that need no terminal, every redirected transcript, the
+# failing streams, the examples of the README and of the manual page, and
+# the DLLs the program loads. The wine prefix is made once, in the build
+# folder.
+WINDOWS_BUILD := build-windows
+WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/x86_64-w64-mingw32.cmake
+.PHONY: test-windows dist-windows
+## cross-build for 64-bit Windows (MinGW-w64) and run its tests under wine
+test-windows:
+	@tools/ensure-packages windows
+	@cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) --target wine_prefix
+	@$(MAKE) BUILD=$(WINDOWS_BUILD) test
+
+# The Windows release: talvoran.exe, built without the tests, with the
+# README and the licence in one zip named after the version.
+WINDOWS_DIST_BUILD := build-windows-dist
+## make dist/talvoran-VERSION-windows-x86_64.zip: talvoran.exe, README.md, LICENSE
+dist-windows:
+	@tools/ensure-packages windows-dist
+	@cmake -S . -B $(WINDOWS_DIST_BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) >/dev/null
+	cmake --build $(WINDOWS_DIST_BUILD) -j $(JOBS) --target talvoran
+	@version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_DIST_BUILD)/CMakeCache.txt); \
+	  name=talvoran-$$version-windows-x86_64; stage=$(WINDOWS_DIST_BUILD)/$$name; \
+	  rm -rf $$stage && mkdir -p $$stage dist && \
+	  cp $(WINDOWS_DIST_BUILD)/talvoran.exe README.md LICENSE $$stage/ && \
+	  x86_64-w64-mingw32-strip $$stage/talvoran.exe && \
+	  rm -f dist/$$name.zip && (cd $(WINDOWS_DIST_BUILD) && zip -q -r -X ../dist/$$name.zip $$name) && \
+	  echo "dist/$$name.zip"
+
 # The layout of every C++ file: clang-format 14 with the tree's .clang-format.
 CLANG_FORMAT ?= clang-format-14
 FORMATTED = git ls-files -z -- '*.cpp' '*.h'
@@ -141,7 +173,8 @@ format-check:
 
 ## remove every build folder
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft build-aarch64
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft build-aarch64 \
+	  $(WINDOWS_BUILD) $(WINDOWS_DIST_BUILD) dist
 
 ## list every target with what it does
 help:

@@ -27,10 +27,31 @@ if(NOT CMAKE_CROSSCOMPILING)
     COMMAND sh ${PACKAGE_TESTS}/check_install.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
       ${PROJECT_VERSION})
 endif()
+# A cross build's toolchain file, as CMake found it: from the build folder,
+# else from the source folder.
+set(TOOLCHAIN_FILE "")
+if(CMAKE_TOOLCHAIN_FILE)
+  get_filename_component(TOOLCHAIN_FILE ${CMAKE_TOOLCHAIN_FILE} ABSOLUTE BASE_DIR ${CMAKE_BINARY_DIR})
+  if(NOT EXISTS ${TOOLCHAIN_FILE})
+    get_filename_component(TOOLCHAIN_FILE ${CMAKE_TOOLCHAIN_FILE} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+  endif()
+endif()
 add_test(NAME build_without_tests
   COMMAND sh ${PACKAGE_TESTS}/build_without_tests.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
-    ${CMAKE_CXX_COMPILER})
+    ${CMAKE_CXX_COMPILER} ${TOOLCHAIN_FILE})
 add_test(NAME package_step
   COMMAND sh ${PACKAGE_TESTS}/ensure_packages_test.sh ${CMAKE_SOURCE_DIR}/tools/ensure-packages)
 add_test(NAME make_help COMMAND sh ${PACKAGE_TESTS}/check_make_help.sh ${CMAKE_SOURCE_DIR})
 add_test(NAME layers COMMAND sh ${PACKAGE_TESTS}/check_layers.sh ${CMAKE_SOURCE_DIR})
+
+# A Windows build: its programs load only Windows' DLLs, and since the
+# end-to-end tests cannot start them, scripts run every transcript and the
+# failures of the redirected streams.
+if(WIN32)
+  add_test(NAME windows_dlls
+    COMMAND sh ${PACKAGE_TESTS}/check_windows_dlls.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:talvoran>)
+  add_test(NAME transcripts
+    COMMAND sh ${PACKAGE_TESTS}/check_transcripts.sh ${TALVORAN_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/data)
+  add_test(NAME failing_streams
+    COMMAND sh ${PACKAGE_TESTS}/check_windows_streams.sh ${TALVORAN_PROGRAM})
+endif()

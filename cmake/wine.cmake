@@ -12,3 +12,15 @@ if(CMAKE_CROSSCOMPILING AND WIN32 AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
       WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY= ${WINE_PROGRAM})
   endif()
 endif()
+
+# The prefix, made once: `cmake --build <build> --target wine_prefix`.
+if(WINE_PREFIX)
+  find_program(WINEBOOT_PROGRAM wineboot)
+  list(REMOVE_AT CMAKE_CROSSCOMPILING_EMULATOR -1)
+  add_custom_command(OUTPUT ${WINE_PREFIX}/system.reg
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${WINEBOOT_PROGRAM} --init
+    COMMENT "Making the wine prefix of the build"
+    VERBATIM)
+  list(APPEND CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})
+  add_custom_target(wine_prefix DEPENDS ${WINE_PREFIX}/system.reg)
+endif()
