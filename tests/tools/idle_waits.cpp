@@ -213,7 +213,8 @@ Answers answer_signals(Run& run) {
 void key_echo(int keys) {
   PtyTerminal term;
   if (!term.wait_until([&] { return shows(term, kSettings[0], "Lat/Lon   Grid   Quit"); }) ||
-      (term.send("l"), !term.wait_until([&] { return shows(term, kSettings[0], "LAT  (DD.MM)?"); })))
+      (term.send("l"),
+       !term.wait_until([&] { return shows(term, kSettings[0], "LAT  (DD.MM)?"); })))
     return;
   term.settle(100ms);
   std::vector<double> us;
@@ -228,9 +229,10 @@ void key_echo(int keys) {
   if (us.empty()) return;
   std::sort(us.begin(), us.end());
   auto at = [&](double q) { return us[static_cast<std::size_t>(q * (us.size() - 1))]; };
-  std::printf("\nKey to echo on a pseudo-terminal, %zu keys: median %.0f us, p10 %.0f us, "
-              "p90 %.0f us\n",
-              us.size(), at(0.5), at(0.1), at(0.9));
+  std::printf(
+      "\nKey to echo on a pseudo-terminal, %zu keys: median %.0f us, p10 %.0f us, "
+      "p90 %.0f us\n",
+      us.size(), at(0.5), at(0.1), at(0.9));
 }
 
 void measure_waits(double seconds) {
@@ -254,9 +256,10 @@ void measure_waits(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   double elapsed = ms_since(start) / 1000;
 
-  std::printf("Wake-ups per second (voluntary context switches), each wait left alone %.1f s;\n"
-              "in brackets the share of one core in microseconds per second\n\n",
-              elapsed);
+  std::printf(
+      "Wake-ups per second (voluntary context switches), each wait left alone %.1f s;\n"
+      "in brackets the share of one core in microseconds per second\n\n",
+      elapsed);
   std::printf("%-24s", "wait");
   for (const Setting& s : kSettings) std::printf("%20s", s.name);
   std::printf("\n");
@@ -282,9 +285,10 @@ void measure_waits(double seconds) {
     std::printf("\n");
   }
 
-  std::printf("\nSignal answers, in ms from the signal to the answer: the repaint after "
-              "WINCH,\nthe terminal handed back on TSTP, the repaint after CONT, *Break* on INT, "
-              "the end\nof the run on TERM and HUP (\"-\": no such answer in that wait)\n\n");
+  std::printf(
+      "\nSignal answers, in ms from the signal to the answer: the repaint after "
+      "WINCH,\nthe terminal handed back on TSTP, the repaint after CONT, *Break* on INT, "
+      "the end\nof the run on TERM and HUP (\"-\": no such answer in that wait)\n\n");
   std::printf("%-24s%-14s%8s%8s%8s%8s%8s%8s\n", "wait", "setting", "WINCH", "TSTP", "CONT", "INT",
               "TERM", "HUP");
   for (Run& run : runs) {
