@@ -46,7 +46,9 @@ const WaitCase kWaits[] = {
        EXPECT_EQ(term.wait_for_exit(), 0);
      }},
     {"TypedLine", false,
-     [](PtyTerminal& term) { return at_menu(term) && (term.send("l"), shows(term, "LAT  (DD.MM)?")); },
+     [](PtyTerminal& term) {
+       return at_menu(term) && (term.send("l"), shows(term, "LAT  (DD.MM)?"));
+     },
      [](PtyTerminal& term) {
        term.send("12");
        ASSERT_TRUE(term.wait_for_text(5, 1, "LAT  (DD.MM)? 12")) << term.screen_dump();
@@ -98,7 +100,9 @@ const WaitCase kWaits[] = {
        EXPECT_EQ(term.wait_for_exit(), 0);
      }},
     {"TypedLineWithKeysFromAPipe", true,
-     [](PtyTerminal& term) { return at_menu(term) && (term.send("l"), shows(term, "LAT  (DD.MM)?")); },
+     [](PtyTerminal& term) {
+       return at_menu(term) && (term.send("l"), shows(term, "LAT  (DD.MM)?"));
+     },
      [](PtyTerminal& term) {
        term.interrupt();
        EXPECT_TRUE(term.wait_for_text(5, 1, "LAT  (DD.MM)? *Break*")) << term.screen_dump();
