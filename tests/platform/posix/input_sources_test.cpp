@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/platform/stream_input.h"
-#include "console/platform/terminal_input.h"
+#include "console/platform/posix/stream_input.h"
+#include "console/platform/posix/terminal_input.h"
 
 namespace talvoran {
 namespace {
