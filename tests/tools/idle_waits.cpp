@@ -8,8 +8,9 @@
 //    switches of /proc/PID/status over the window are its wake-ups. All the
 //    runs are left alone at once, so the window is taken once.
 // 2. Signal answers: in each wait, the time from a signal to what answers it
-//    (the repaint after a window change and after a stop and continue, the
-//    stop itself, "*Break*", the end of the run on TERM and HUP).
+//    (the repaint after a window change, the terminal handed back on a stop,
+//    the repaint after a continue, "*Break*", the end of the run on TERM and
+//    HUP).
 // 3. Key to echo: at a prompt on a pseudo-terminal, the time from a typed
 //    key to the first byte of its echo.
 //
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -211,12 +213,9 @@ Answers answer_signals(Run& run) {
 }
 
 void key_echo(int keys) {
-  PtyTerminal term;
-  if (!term.wait_until([&] { return shows(term, kSettings[0], "Lat/Lon   Grid   Quit"); }) ||
-      (term.send("l"),
-       !term.wait_until([&] { return shows(term, kSettings[0], "LAT  (DD.MM)?"); })))
-    return;
-  term.settle(100ms);
+  Run run{Wait::line, &kSettings[0], nullptr};
+  if (!enter(run)) return;
+  PtyTerminal& term = *run.term;
   std::vector<double> us;
   for (int k = 0; k < keys; ++k) {
     std::size_t before = term.raw().size();
