@@ -89,14 +89,18 @@ PlatformSession::State::State(int input_fd, int output_fd)
       output_(output_fd) {
   undo_.push_back([this] { output_.flush(); });
 
+  // A terminal that cannot place the cursor (TERM=dumb) gets no control
+  // string at all: it is written as a redirected output is, in lines.
+  bool output_terminal = output_console_;
   TerminalCapabilities caps;
-  if (output_console_) {
+  if (output_terminal) {
     caps = read_terminal_capabilities();
-    hand_back_ = hand_back_bytes(caps);
+    output_console_ = caps.addressable;
+    if (output_console_) hand_back_ = hand_back_bytes(caps);
   }
 
   TerminalHandBack hand_back;
-  int termios_fd = input_console_ ? input_fd_ : output_console_ ? output_fd_ : -1;
+  int termios_fd = input_console_ ? input_fd_ : output_terminal ? output_fd_ : -1;
   if (termios_fd >= 0 && ::tcgetattr(termios_fd, &hand_back.saved) == 0) {
     hand_back.termios_fd = termios_fd;
     hand_back.run = input_console_ ? raw_mode(hand_back.saved) : quiet_mode(hand_back.saved);
@@ -119,7 +123,7 @@ PlatformSession::State::State(int input_fd, int output_fd)
   }
 
   Charset charset =
-      input_console_ || output_console_ ? Charset::of_environment() : Charset::ascii();
+      input_console_ || output_terminal ? Charset::of_environment() : Charset::ascii();
   if (output_console_) {
     auto terminal = std::make_unique<TerminalDisplay>(
         caps, charset,
@@ -133,7 +137,8 @@ PlatformSession::State::State(int input_fd, int output_fd)
     display_ = std::move(terminal);
   } else if (input_console_) {
     display_ = std::make_unique<TerminalBell>(
-        input_fd_, read_terminal_capabilities().get(TermString::ring_bell));
+        input_fd_,
+        (output_terminal ? caps : read_terminal_capabilities()).get(TermString::ring_bell));
   } else {
     display_ = std::make_unique<NullDisplay>();
   }
