@@ -2,11 +2,10 @@
 // What the run sets on the terminal and hands back on every way out: keypad
 // transmit mode, the cursor's shape and colour; a terminal that cannot place
 // the cursor, NO_COLOR, and a terminal shared with another reader.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -69,8 +68,8 @@ TEST(TerminalModes, TheCursorShapeIsHandedBackWithTheTerminalsOwnReset) {
     const char* term;
     const char* reset;  // empty: no shape is ever sent
   };
-  for (const Case& c : {Case{"xterm-256color", "\x1b[2 q"}, Case{"vte-256color", "\x1b[1 q"},
-                        Case{"linux", ""}}) {
+  for (const Case& c :
+       {Case{"xterm-256color", "\x1b[2 q"}, Case{"vte-256color", "\x1b[1 q"}, Case{"linux", ""}}) {
     PtyTerminal term({.term = c.term});
     ASSERT_TRUE(wait_for_menu(term)) << c.term << "\n" << term.screen_dump();
     term.send("l");
@@ -86,8 +85,9 @@ TEST(TerminalModes, TheCursorShapeIsHandedBackWithTheTerminalsOwnReset) {
     if (*c.reset) {
       std::size_t last_style = raw.rfind(" q");
       ASSERT_NE(last_style, std::string::npos) << c.term;
-      EXPECT_EQ(raw.substr(last_style + 2 - std::string(c.reset).size(), std::string(c.reset).size()),
-                c.reset)
+      EXPECT_EQ(
+          raw.substr(last_style + 2 - std::string(c.reset).size(), std::string(c.reset).size()),
+          c.reset)
           << c.term << ": " << escaped(raw.substr(last_style - 8));
       if (std::string(c.term) == "xterm-256color") {
         EXPECT_EQ(term.cursor_shape(), CursorShape::block);

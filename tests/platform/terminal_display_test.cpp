@@ -479,6 +479,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalKind{"no_margins_or_erase", without_margins_or_erase, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Without colours a highlighted blank is reverse video, which erasing would
+// not give it: such blanks are written, plain ones still erased.
+TEST_F(DisplayTest, WithoutColoursReverseBlanksAreWrittenNotErased) {
+  auto caps = sixteen_colours();
+  caps.colours = 0;
+  open(25, 80, caps);
+  print_at(3, 1, std::string(30, ' '), 0x70);
+  print_at(4, 1, "x");
+  std::string bytes = update();
+  EXPECT_EQ(bytes.find("\x1b[30X"), std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_NE(bytes.find(std::string(30, ' ')), std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_NE(bytes.find("\x1b[79X"), std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_TRUE(emulator_->cell(3, 30).attrs.reverse);
+}
+
 // A terminal whose margins cannot be turned off and that scrolls when its
 // bottom-right cell is written (ansi, cons25, sun): that cell is written by
 // inserting where the terminal can insert.
