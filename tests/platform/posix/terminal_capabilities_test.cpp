@@ -32,10 +32,9 @@ TEST(TerminalCapabilities, TheCursorColourWhereTheTerminalTakesIt) {
     const char* term;
     const char* set;
   };
-  for (const Case& c : {Case{"xterm-256color", "\x1b]12;grey\a"},
-                        Case{"rxvt-unicode-256color", "\x1b]12;grey\a"},
-                        Case{"st-256color", "\x1b]12;grey\a"}, Case{"linux", ""},
-                        Case{"screen-256color", ""}}) {
+  for (const Case& c :
+       {Case{"xterm-256color", "\x1b]12;grey\a"}, Case{"rxvt-unicode-256color", "\x1b]12;grey\a"},
+        Case{"st-256color", "\x1b]12;grey\a"}, Case{"linux", ""}, Case{"screen-256color", ""}}) {
     TerminalCapabilities caps = read_with(c.term);
     EXPECT_EQ(caps.format_text(TermString::cursor_colour, "grey"), c.set) << c.term;
     EXPECT_EQ(caps.has(TermString::cursor_colour_reset), *c.set != '\0') << c.term;
