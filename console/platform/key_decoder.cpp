@@ -508,9 +508,9 @@ bool eight_bit_string_opener(std::uint8_t byte) {
   return byte == 0x90 || byte == 0x98 || byte == 0x9D || byte == 0x9E || byte == 0x9F;
 }
 
-// The codes 0x80 to 0x9F, which no locale types as characters, are a key
-// with its eighth bit set: xterm's Alt in its default setup, so that
-// Ctrl+Alt+C arrives as U+0083 (raw 0x83 in an 8-bit locale).
+// The C1 codes 0x80 to 0x9F, which are no typed characters, are a key with
+// its eighth bit set: xterm's Alt in its default setup, so that Ctrl+Alt+C
+// arrives as U+0083 (raw 0x83 in an 8-bit locale).
 InputEvent eighth_bit_alt(std::uint32_t code) {
   return alt_control(static_cast<std::uint8_t>(code - 0x80));
 }
@@ -564,10 +564,9 @@ Step decode_one(std::string_view b, bool final, const Charset& charset, int& pen
   auto first = static_cast<std::uint8_t>(b[0]);
   if (first == kEsc) return decode_escape(b, final, charset, pending);
   if (first < 0x80) return done(1, plain_byte(first));
-  if (first < 0xA0) {
-    if (!charset.is_utf8()) return done(1, eighth_bit_alt(first));
-    if (eight_bit_string_opener(first)) return parse_string(b, 1, final, charset, pending);
-  }
+  if (charset.is_c1_byte(first)) return done(1, eighth_bit_alt(first));
+  if (charset.is_utf8() && eight_bit_string_opener(first))
+    return parse_string(b, 1, final, charset, pending);
   if (charset.is_eight_bit()) {
     auto code = charset.code_of_byte(first);
     return done(1, code ? typed_code(*code) : std::nullopt);

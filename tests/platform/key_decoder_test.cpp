@@ -186,6 +186,11 @@ TEST(KeyDecoder, EighthBitAltIsCtrlAltWithTheLetter) {
   KeyDecoder latin1(Charset::eight_bit("ISO-8859-1"));
   latin1.feed("\xe9\xa0");
   EXPECT_EQ(take(latin1), (std::vector<InputEvent>{C(130), C(255)}));
+  // KOI8-R has box-drawing characters at 0x80-0x9F: they stay characters
+  // (which the program does not type), never control keys.
+  KeyDecoder koi8(Charset::eight_bit("KOI8-R"));
+  koi8.feed("\x83\x93\x90");
+  EXPECT_EQ(take(koi8), std::vector<InputEvent>{});
 }
 
 // Strings that terminals send (answers to queries, some pastes) are taken
