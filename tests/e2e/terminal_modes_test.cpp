@@ -236,6 +236,22 @@ TEST(TerminalModes, NoColorShowsHighlightsInReverseVideo) {
   }
 }
 
+// What a terminal sends on its own (a title reported back, a paste in an
+// OSC string) is no key: "quit" in a title does not quit the menu, and the
+// key after it is the first the menu sees. xterm's Ctrl+Alt+C, the code
+// U+0083 with its eighth-bit Alt, is the break.
+TEST(TerminalModes, StringsFromTheTerminalAreNoKeysAndEighthBitAltBreaks) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("\x1b]2;quit\x07\x1bP1$r0 q\x1b\\\x1b_Gquit\x1b\\l");
+  ASSERT_TRUE(term.wait_for_text(5, 1, "LAT  (DD.MM)? ")) << term.screen_dump();
+  term.send("\xc2\x83");
+  ASSERT_TRUE(term.wait_for_text(5, 15, "*Break*")) << term.screen_dump();
+  EXPECT_TRUE(key_wait_holds(term)) << term.screen_dump();
+  term.send("x");
+  EXPECT_EQ(term.wait_for_exit(), 0);
+}
+
 // A second reader of the terminal (a job of the shell that sets it to lines
 // and meets an end of file, or takes the bytes first) makes a read give
 // nothing: the terminal is still there and the run goes on.
