@@ -29,7 +29,9 @@ bool paints_colours(const TerminalCapabilities& caps) {
 bool can_shape(const TerminalCapabilities& caps) {
   return caps.has(TermString::cursor_style) && caps.has(TermString::cursor_style_reset);
 }
-// Where the grid is shown in the terminal's own colours, so is the cursor.
+// The cursor is coloured only where the grid's colours are painted (not
+// without colours or with NO_COLOR, where the terminal's own show), and only
+// where its colour can be set back.
 bool can_colour_cursor(const TerminalCapabilities& caps) {
   return paints_colours(caps) && caps.has(TermString::cursor_colour) &&
          caps.has(TermString::cursor_colour_reset);
