@@ -49,6 +49,48 @@ TEST(TerminalModes, KeypadTransmitModeIsOnForTheRunOnly) {
   }
 }
 
+// The same with standard output redirected: the keys still come from the
+// terminal, which is set and handed back on its own.
+TEST(TerminalModes, KeypadTransmitModeWithTheOutputRedirected) {
+  for (int way_out : {0, SIGTERM}) {
+    PtyTerminal term({.stdout_pipe = true});
+    ASSERT_TRUE(term.wait_until([&] {
+      return term.piped_output().find("Lat/Lon   Grid   Quit") != std::string::npos;
+    })) << escaped(term.piped_output());
+    EXPECT_TRUE(keypad_transmit_on(term)) << way_out;
+    if (way_out == 0) {
+      term.send("q");
+      EXPECT_EQ(term.wait_for_exit(), 0);
+    } else {
+      term.signal(way_out);
+      ASSERT_TRUE(term.wait_until([&] { return term.exited(); }));
+    }
+    EXPECT_TRUE(keypad_transmit_off(term)) << way_out;
+    EXPECT_TRUE(term.termios_restored()) << way_out;
+  }
+}
+
+// A suspension hands the terminal back, keypad mode included, and the run
+// sets it again when it continues, whether the grid is drawn or the output
+// goes elsewhere.
+TEST(TerminalModes, KeypadTransmitModeAfterASuspension) {
+  for (bool piped : {false, true}) {
+    PtyTerminal term({.stdout_pipe = piped});
+    ASSERT_TRUE(term.wait_until([&] {
+      const std::string& out = piped ? term.piped_output() : term.raw();
+      return out.find("By Tollandor") != std::string::npos;
+    }));
+    ASSERT_TRUE(keypad_transmit_on(term)) << piped;
+    term.signal(SIGTSTP);
+    EXPECT_TRUE(term.wait_until([&] { return keypad_transmit_off(term); })) << piped;
+    term.signal(SIGCONT);
+    EXPECT_TRUE(term.wait_until([&] { return keypad_transmit_on(term); })) << piped;
+    term.send("q");
+    EXPECT_EQ(term.wait_for_exit(), 0) << piped;
+    EXPECT_TRUE(keypad_transmit_off(term)) << piped;
+  }
+}
+
 // With keypad transmit mode on, the keypad's Enter sends SS3 M, and ends a
 // typed line.
 TEST(TerminalModes, KeypadEnterEndsATypedLine) {

@@ -109,6 +109,20 @@ PlatformSession::State::State(int input_fd, int output_fd)
     hand_back.output_fd = output_fd_;
     hand_back.bytes = hand_back_;
   }
+  // Keys from the terminal while the output goes elsewhere: the bell and
+  // keypad transmit mode go to the keyboard's terminal.
+  std::unique_ptr<TerminalBell> bell;
+  if (input_console_ && !output_console_) {
+    TerminalCapabilities keyboard = output_terminal ? caps : read_terminal_capabilities();
+    bell = std::make_unique<TerminalBell>(input_fd_, keyboard.get(TermString::ring_bell),
+                                          keyboard.get(TermString::keypad_on),
+                                          keyboard.get(TermString::keypad_off));
+    if (bell->fd() >= 0 && keyboard.has(TermString::keypad_on)) {
+      hand_back_ = keyboard.get(TermString::keypad_off);
+      hand_back.output_fd = bell->fd();
+      hand_back.bytes = hand_back_;
+    }
+  }
 
   // Handlers first, so that every later step is covered on the ways out that
   // skip restore().
@@ -135,10 +149,12 @@ PlatformSession::State::State(int input_fd, int output_fd)
     TerminalDisplay* shown = terminal.get();
     undo_.push_back([shown] { shown->hand_back(); });
     display_ = std::move(terminal);
-  } else if (input_console_) {
-    display_ = std::make_unique<TerminalBell>(
-        input_fd_,
-        (output_terminal ? caps : read_terminal_capabilities()).get(TermString::ring_bell));
+  } else if (bell) {
+    bell->set_restart_check([this] { return signals_.take_repaint(); });
+    bell->start();
+    TerminalBell* keyboard = bell.get();
+    undo_.push_back([keyboard] { keyboard->hand_back(); });
+    display_ = std::move(bell);
   } else {
     display_ = std::make_unique<NullDisplay>();
   }
