@@ -457,12 +457,14 @@ int continuation_bytes(std::uint8_t lead) {
 // cuts it short and begins a sequence of its own; CAN and SUB cancel it.
 // `pending` carries the continuation bytes of a UTF-8 character from one
 // call to the next, so that the byte 0x9C inside a character (U+00DC is
-// C3 9C) ends nothing.
+// C3 9C) ends nothing; nor does it in a code set that has a character there.
 struct StringEnd {
   bool found = false;
   std::size_t length = 0;
 };
-StringEnd string_end(std::string_view bytes, bool utf8, int& pending) {
+StringEnd string_end(std::string_view bytes, const Charset& charset, int& pending) {
+  bool utf8 = charset.is_utf8();
+  bool st = utf8 || charset.is_c1_byte(kStringTerminator);
   for (std::size_t n = 0; n < bytes.size(); ++n) {
     auto c = static_cast<std::uint8_t>(bytes[n]);
     if (utf8 && pending > 0 && (c & 0xC0) == 0x80) {
@@ -470,7 +472,7 @@ StringEnd string_end(std::string_view bytes, bool utf8, int& pending) {
       continue;
     }
     pending = utf8 ? continuation_bytes(c) : 0;
-    if (c == kBel || c == kCan || c == kSub || c == kStringTerminator) return {true, n + 1};
+    if (c == kBel || c == kCan || c == kSub || (st && c == kStringTerminator)) return {true, n + 1};
     if (c == kEsc) {
       if (n + 1 == bytes.size()) return {false, n};  // what follows decides
       return {true, bytes[n + 1] == '\\' ? n + 2 : n};
@@ -489,7 +491,7 @@ Step parse_string(std::string_view b, std::size_t start, bool final, const Chars
   std::size_t limit = kLongestSequence - start;
   // One byte past the limit, to see what follows an Esc there.
   std::string_view body = b.substr(start, limit + 1);
-  StringEnd end = string_end(body, charset.is_utf8(), pending);
+  StringEnd end = string_end(body, charset, pending);
   if (end.found) return done(start + end.length, std::nullopt);
   if (final) return done(b.size(), std::nullopt);
   if (body.size() <= limit) return incomplete();
@@ -635,7 +637,7 @@ void KeyDecoder::decode(bool final) {
 // and is decoded as usual. Answers the bytes dropped.
 std::size_t KeyDecoder::drop_overlong(std::string_view bytes) {
   if (overlong_ == Overlong::string) {
-    StringEnd end = string_end(bytes, charset_.is_utf8(), string_pending_);
+    StringEnd end = string_end(bytes, charset_, string_pending_);
     if (end.found) overlong_ = Overlong::none;
     return end.length;
   }

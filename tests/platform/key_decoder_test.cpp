@@ -226,6 +226,13 @@ TEST(KeyDecoder, StringsFromTheTerminalAreNoKeys) {
     EXPECT_EQ(decode(c.bytes), c.events) << c.what;
     EXPECT_EQ(decode_byte_by_byte(c.bytes), c.events) << c.what << ", byte by byte";
   }
+  // In an 8-bit code set ST ends a string where it is a control code, and
+  // not in KOI8-R, where 0x9C is a character.
+  KeyDecoder latin1(Charset::eight_bit("ISO-8859-1")), koi8(Charset::eight_bit("KOI8-R"));
+  latin1.feed("\x1b]0;t\x9cz");
+  koi8.feed("\x1b]0;t\x9cz\x07y");
+  EXPECT_EQ(take(latin1), std::vector{C('z')});
+  EXPECT_EQ(take(koi8), std::vector{C('y')});
   // After a pause the keys read as keys again.
   KeyDecoder d;
   d.feed("\x1b]2;" + long_title);
