@@ -72,7 +72,8 @@ TEST(TerminalModes, KeypadTransmitModeWithTheOutputRedirected) {
 
 // A suspension hands the terminal back, keypad mode included, and the run
 // sets it again when it continues, whether the grid is drawn or the output
-// goes elsewhere.
+// goes elsewhere. (The program runs in a session of its own, so the stop
+// itself may not happen: the bytes tell the hand back and the setting again.)
 TEST(TerminalModes, KeypadTransmitModeAfterASuspension) {
   for (bool piped : {false, true}) {
     PtyTerminal term({.stdout_pipe = piped});
@@ -81,10 +82,19 @@ TEST(TerminalModes, KeypadTransmitModeAfterASuspension) {
       return out.find("By Tollandor") != std::string::npos;
     }));
     ASSERT_TRUE(keypad_transmit_on(term)) << piped;
+    std::size_t mark = term.raw().size(), off = std::string::npos;
     term.signal(SIGTSTP);
-    EXPECT_TRUE(term.wait_until([&] { return keypad_transmit_off(term); })) << piped;
-    term.signal(SIGCONT);
-    EXPECT_TRUE(term.wait_until([&] { return keypad_transmit_on(term); })) << piped;
+    ASSERT_TRUE(term.wait_until([&] {
+      off = term.raw().find("\x1b[?1l\x1b>", mark);
+      return off != std::string::npos;
+    })) << piped
+        << ": " << escaped(term.raw().substr(mark));
+    term.signal(SIGCONT);  // (sent while the stop is still pending, it would cancel it)
+    EXPECT_TRUE(term.wait_until([&] {
+      return term.raw().find("\x1b[?1h\x1b=", off) != std::string::npos;
+    })) << piped
+        << ": " << escaped(term.raw().substr(mark));
+    EXPECT_TRUE(keypad_transmit_on(term)) << piped;
     term.send("q");
     EXPECT_EQ(term.wait_for_exit(), 0) << piped;
     EXPECT_TRUE(keypad_transmit_off(term)) << piped;
