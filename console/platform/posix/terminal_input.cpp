@@ -57,12 +57,17 @@ void TerminalInput::read(std::vector<InputEvent>& events, int timeout_ms, bool /
     }
     if (!hung_up_ && fds[0].revents != 0) {
       char buffer[256];
-      ssize_t n = (fds[0].revents & POLLIN) ? read_some(fd_, buffer, sizeof buffer) : 0;
+      short revents = fds[0].revents;
+      ssize_t n = (revents & POLLIN) ? read_some(fd_, buffer, sizeof buffer) : 0;
+      // A read of nothing is no hang-up by itself: another reader of the
+      // terminal (a job of the shell) took the bytes first, or set it to
+      // lines and sent an end of file. Only the terminal's own word ends
+      // the keys: POLLHUP, or a failing read (EIO).
+      bool gone = n < 0 ? errno != EAGAIN : n == 0 && (revents & (POLLHUP | POLLERR | POLLNVAL));
       if (n > 0) {
         decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
         last_byte_ = Clock::now();
-      } else if (n == 0 || errno != EAGAIN) {
-        // The terminal has gone: no more keys will come.
+      } else if (gone) {
         hung_up_ = true;
         events.push_back({InputEvent::Kind::end_of_input, {}});
       }
