@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test bench exhaustive install configure packages clean help
+.PHONY: all program run test bench bench-waits exhaustive install configure packages clean help
 
 ## build the program, build/talvoran (the same as make program)
 all: program
@@ -24,7 +24,7 @@ run: program
 	./$(BUILD)/talvoran
 
 # These need the test targets, whatever BUILD_TESTING says.
-test bench exhaustive bench-soft exhaustive-extended: override BUILD_TESTING := ON
+test bench bench-waits exhaustive bench-soft exhaustive-extended: override BUILD_TESTING := ON
 
 ## build and run every test, the checks of the install and of the manual page included
 test: configure
@@ -35,6 +35,11 @@ test: configure
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target talvoran_bench
 	./$(BUILD)/talvoran_bench
+
+## measure the program in each of its waits: wake-ups a second, signal answers, key to echo
+bench-waits: configure
+	cmake --build $(BUILD) -j $(JOBS) --target idle_waits
+	./$(BUILD)/idle_waits
 
 ## check the display text of every Number against exact arithmetic
 exhaustive: configure
