@@ -69,6 +69,7 @@ Charset Charset::eight_bit(const char* codeset) {
       return ascii();  // not ASCII-based
     if (b >= 0x80 && n == 1) {
       upper_half = true;
+      if (b < 0xA0 && !c1_control(u[0])) set.character_c1_[b - 0x80] = true;
       if (!c1_control(u[0])) set.byte_codes_[b - 0x80] = cp437_code(u[0]).value_or(0);
     }
   }

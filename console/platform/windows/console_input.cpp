@@ -15,6 +15,11 @@ ConsoleKeyRecord key_record(const KEY_EVENT_RECORD& k) {
 
 }  // namespace
 
+std::chrono::milliseconds ConsoleInput::now() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+
 bool ConsoleInput::take_resize() {
   bool resized = resized_;
   resized_ = false;
@@ -72,8 +77,9 @@ void ConsoleInput::read(std::vector<InputEvent>& events, int timeout_ms, bool /*
       events.push_back({InputEvent::Kind::end_of_input, {}});
       return;
     }
-    // Nothing to wait on: the time still passes, so no loop can spin.
-    ::Sleep(wait);
+    // Nothing to wait on: the time still passes, so no loop can spin; with
+    // no time either, nothing could end the wait.
+    if (wait != INFINITE) ::Sleep(wait);
     return;
   }
 }

@@ -6,6 +6,7 @@
 // and the control handler's wake event, and on nothing else.
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "console/key_source.h"
@@ -19,6 +20,7 @@ class ConsoleInput : public KeySource {
  public:
   ConsoleInput(HANDLE input, ControlEvents& events) : input_(input), control_(events) {}
   void read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) override;
+  std::chrono::milliseconds now() const override;
   // Whether the window's buffer has changed its size since the last call.
   bool take_resize();
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 
 #include "console/keys.h"
 
@@ -65,6 +64,11 @@ StreamInput::~StreamInput() {
   // A read blocked on a silent writer is called off where the system can.
   ::CancelSynchronousIo(reader_->thread);
   reader_->let_go();
+}
+
+std::chrono::milliseconds StreamInput::now() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
 }
 
 std::int64_t StreamInput::offset_after(std::uint64_t keys_used) const {
@@ -142,36 +146,20 @@ void StreamInput::wait_and_read(std::vector<InputEvent>& events, int timeout_ms,
   if (read_input) handles[count++] = reader_->ready;
   if (HANDLE wake = control_.wake_event()) handles[count++] = wake;
   DWORD wait = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms);
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
-  for (;;) {
-    DWORD woke = count > 0 ? ::WaitForMultipleObjects(count, handles, FALSE, wait) : WAIT_FAILED;
-    if (control_.take_break()) {
-      events.push_back({InputEvent::Kind::break_key, {}});
-      return;
-    }
-    if (read_input && woke == WAIT_OBJECT_0) {
-      asked_ = false;
-      take_bytes(events, reader_->bytes, reader_->got, reader_->ended);
-      return;
-    }
-    if (woke == WAIT_FAILED && read_input) {
-      take_bytes(events, nullptr, 0, true);  // the reader cannot be waited for
-      return;
-    }
-    if (woke == WAIT_FAILED) {
-      // Nothing to wait on: the time still passes, so no loop can spin.
-      ::Sleep(wait);
-      return;
-    }
-    if (woke == WAIT_TIMEOUT || timeout_ms == 0) return;
-    // The wake event without a break (a break already taken): wait on.
-    if (timeout_ms > 0) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return;
-      wait = static_cast<DWORD>(left);
-    }
+  DWORD woke = count > 0 ? ::WaitForMultipleObjects(count, handles, FALSE, wait) : WAIT_FAILED;
+  if (control_.take_break()) {
+    events.push_back({InputEvent::Kind::break_key, {}});
+  } else if (read_input && woke == WAIT_OBJECT_0) {
+    asked_ = false;
+    take_bytes(events, reader_->bytes, reader_->got, reader_->ended);
+  } else if (woke == WAIT_FAILED && read_input) {
+    take_bytes(events, nullptr, 0, true);  // the reader cannot be waited for
+  } else if (woke == WAIT_FAILED && wait != INFINITE) {
+    // Nothing to wait on: the time still passes, so no loop can spin; with
+    // no time either, nothing could end the wait.
+    ::Sleep(wait);
   }
+  // Else the time is over, or the wake event came: either ends the wait.
 }
 
 }  // namespace talvoran

@@ -11,6 +11,7 @@
 // sleeps on that thread's word and the control handler's wake event.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,7 @@ class StreamInput : public KeySource {
   StreamInput& operator=(const StreamInput&) = delete;
 
   void read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) override;
+  std::chrono::milliseconds now() const override;
   void give_back_unused(std::uint64_t keys_used) override;
   // Only a break adds to what a look that wants no keys reports.
   const volatile std::sig_atomic_t* quiet_unless() const override { return control_.break_flag(); }

@@ -4,6 +4,7 @@
 // and the part of terminfo's parameter language that the set uses.
 #include "console/platform/terminal_capabilities.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace talvoran {
@@ -41,9 +42,32 @@ std::string TerminalCapabilities::format(TermString s, int p1, int p2) const {
   return out;
 }
 
+// %p1%s is the text; any other form, as in format.
+std::string TerminalCapabilities::format_text(TermString s, const char* text) const {
+  const std::string& form = get(s);
+  std::string out;
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    if (form.compare(i, 5, "%p1%s") == 0) {
+      out += text;
+      i += 4;
+    } else if (form.compare(i, 2, "%%") == 0) {
+      out += '%';
+      ++i;
+    } else if (form[i] == '%') {
+      return {};
+    } else {
+      out += form[i];
+    }
+  }
+  return out;
+}
+
+// NO_COLOR set to anything but the empty text asks for no colour.
 TerminalCapabilities read_terminal_capabilities() {
   TerminalCapabilities caps = fallback_capabilities();
   caps.source = "the Windows console's virtual-terminal sequences (ECMA-48)";
+  const char* no_colour = std::getenv("NO_COLOR");
+  if (no_colour != nullptr && *no_colour != '\0') caps.colours = 0;
   return caps;
 }
 
