@@ -29,11 +29,17 @@ TEST(WindowsCharset, EightBitCodePagesByTheirNames) {
   EXPECT_EQ(koi8.glyph(130), Charset::ascii().glyph(130));
 }
 
-// ISO-8859-1's 0x80 to 0x9F are the C1 controls: no character of them.
+// ISO-8859-1's 0x80 to 0x9F are the C1 controls: no character of them;
+// the code page's own 0x80 is a C cedilla.
 TEST(WindowsCharset, TheC1ControlsAreNoCharacters) {
   Charset latin = Charset::eight_bit("ISO-8859-1");
-  for (int b = 0x80; b < 0xA0; ++b)
+  for (int b = 0x80; b < 0xA0; ++b) {
     EXPECT_FALSE(latin.code_of_byte(static_cast<std::uint8_t>(b)).has_value()) << b;
+    EXPECT_TRUE(latin.is_c1_byte(static_cast<std::uint8_t>(b))) << b;
+  }
+  Charset oem = Charset::eight_bit("CP437");
+  EXPECT_FALSE(oem.is_c1_byte(0x80));
+  EXPECT_EQ(oem.code_of_byte(0x80), 128);
 }
 
 TEST(WindowsCharset, NoEightBitSetForOtherNames) {
