@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// How the terminal's characters are encoded, as the locale's code set says:
-// UTF-8; an 8-bit code set (ISO-8859-1, KOI8-R, ...) whose characters are
-// matched with the code page through iconv; or plain ASCII. The display
-// draws codes through it, and the key decoder reads typed bytes through it.
+// How the terminal's characters are encoded: UTF-8; an 8-bit code set
+// (ISO-8859-1, KOI8-R, CP850, ...) whose characters are matched with the
+// code page through the system's conversions (iconv on POSIX); or plain
+// ASCII. On POSIX the locale's code set says which, on Windows the
+// console's code page. The display draws codes through it, and the key
+// decoder reads typed bytes through it.
 #pragma once
 
 #include <array>
@@ -16,12 +18,14 @@ class Charset {
  public:
   static Charset utf8();
   static Charset ascii();
-  // The 8-bit code set of that name (as nl_langinfo(CODESET) gives it);
-  // ascii() when iconv does not know it or it is not an ASCII-based code
-  // set of one byte per character.
+  // The 8-bit code set of that name (as nl_langinfo(CODESET) gives it, or
+  // a Windows code page: "CP850", "windows-1252"); ascii() when the system
+  // does not know it or it is not an ASCII-based code set of one byte per
+  // character.
   static Charset eight_bit(const char* codeset);
-  // The code set of the environment's locale (LC_ALL, LC_CTYPE, LANG); the
-  // program's own locale is left as it is.
+  // The code set of the environment's locale (LC_ALL, LC_CTYPE, LANG) on
+  // POSIX, the console output's code page on Windows; the program's own
+  // locale is left as it is.
   static Charset of_environment();
 
   bool is_utf8() const { return kind_ == Kind::utf8; }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// What the terminal can do, read once from terminfo for TERM: one table of
-// control strings indexed by an enum, a few numbers and flags. When TERM is
-// unset or unknown, a plain xterm / ECMA-48 set stands in; an entry without
-// cursor addressing (TERM=dumb) gets no control strings at all.
+// What the terminal can do, read once: one table of control strings indexed
+// by an enum, a few numbers and flags. On POSIX it is read from terminfo for
+// TERM; when TERM is unset or unknown, a plain xterm / ECMA-48 set stands
+// in, and an entry without cursor addressing (TERM=dumb) gets no control
+// strings at all. The Windows console has the ECMA-48 set.
 #pragma once
 
 #include <array>
@@ -60,14 +61,15 @@ struct TerminalCapabilities {
   const std::string& get(TermString s) const { return strings[static_cast<std::size_t>(s)]; }
   std::string& get(TermString s) { return strings[static_cast<std::size_t>(s)]; }
   bool has(TermString s) const { return !get(s).empty(); }
-  // The string with its parameters filled in (terminfo's parameter language);
-  // empty when the terminal lacks it.
+  // The string with its parameters filled in (terminfo's parameter language;
+  // on Windows the part of it that the ECMA-48 set uses); empty when the
+  // terminal lacks it.
   std::string format(TermString s, int p1 = 0, int p2 = 0) const;
   // The same for a string whose one parameter is a text.
   std::string format_text(TermString s, const char* text) const;
 };
 
-// The entry for TERM, or the fallback. NO_COLOR set to anything but the
+// The entry for TERM, or the fallback; on Windows the ECMA-48 set. NO_COLOR set to anything but the
 // empty text asks for no colour: the table then has none.
 TerminalCapabilities read_terminal_capabilities();
 // The plain xterm / ECMA-48 set.
