@@ -2,10 +2,14 @@
 # Front door over CMake, building into build/. Every target has a line
 # beginning "## " just above it: what it does, which `make help` lists.
 # BUILD_TESTING=OFF leaves out the tests and the benchmark, so that the build
-# needs only a compiler, pkg-config and libtinfo.
+# needs only a compiler, pkg-config and libtinfo; a new build/ has them only
+# for the targets that need them (make test, bench, ...), so make and make run
+# need none of the test packages. WERROR=ON (set by make test) makes every
+# warning an error.
 BUILD := build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
-BUILD_TESTING ?= ON
+BUILD_TESTING ?=
+WERROR ?=
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
@@ -23,8 +27,12 @@ program: configure
 run: program
 	./$(BUILD)/talvoran
 
-# These need the test targets, whatever BUILD_TESTING says.
-test bench exhaustive bench-soft exhaustive-extended: override BUILD_TESTING := ON
+# These need the test targets, whatever BUILD_TESTING says (the fuzzers, the
+# test packages).
+test bench exhaustive bench-soft exhaustive-extended test-sanitize test-soft fuzz: \
+  override BUILD_TESTING := ON
+# Our own builds stop at a warning; a user's compiler may warn where ours does not.
+test: WERROR := ON
 
 ## build and run every test, the checks of the install and of the manual page included
 test: configure
@@ -45,18 +53,22 @@ exhaustive: configure
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
-# Configures build/ when it is new, or when BUILD_TESTING or PREFIX is not what
-# it was configured with (the manual page names the installed README).
+# Configures build/ when it is new, or when PREFIX (the manual page names the
+# installed README), or BUILD_TESTING or WERROR where given, is not what it was
+# configured with. A new build/ has no tests unless BUILD_TESTING says so.
+CONFIGURED_WITH = CMAKE_INSTALL_PREFIX:PATH=$(PREFIX) \
+  $(if $(BUILD_TESTING),BUILD_TESTING:BOOL=$(BUILD_TESTING)) \
+  $(if $(WERROR),TALVORAN_WERROR:BOOL=$(WERROR))
 ## configure build/ when it is new or its settings changed
 configure: packages
-	@grep -qsx 'BUILD_TESTING:BOOL=$(BUILD_TESTING)' $(BUILD)/CMakeCache.txt && \
-	  grep -qsx 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(BUILD)/CMakeCache.txt || \
-	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=$(BUILD_TESTING) \
-	    -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	@(for s in $(CONFIGURED_WITH); do grep -qsx "$$s" $(BUILD)/CMakeCache.txt || exit 1; done) || \
+	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	    $(if $(BUILD_TESTING),-DBUILD_TESTING=$(BUILD_TESTING),$(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)) \
+	    $(if $(WERROR),-DTALVORAN_WERROR=$(WERROR))
 
 ## install the Debian packages the build needs (tools/ensure-packages)
 packages:
-	@tools/ensure-packages $(if $(filter OFF off NO no FALSE false 0,$(BUILD_TESTING)),program)
+	@tools/ensure-packages $(if $(filter ON on YES yes TRUE true Y y 1,$(BUILD_TESTING)),,program)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD := build-sanitize
@@ -64,7 +76,8 @@ SANITIZE_BUILD := build-sanitize
 ## the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
 test-sanitize: packages
 	@[ -f $(SANITIZE_BUILD)/CMakeCache.txt ] || \
-	  cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_SANITIZE=ON
+	  cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_SANITIZE=ON \
+	    -DTALVORAN_WERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -79,7 +92,7 @@ FUZZERS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzzer.cpp)))
 fuzz: packages
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ \
 	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_FUZZ=ON \
-	    -DBUILD_TESTING=OFF
+	    -DBUILD_TESTING=OFF -DTALVORAN_WERROR=ON
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 	@for f in $(FUZZERS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/artifacts; \

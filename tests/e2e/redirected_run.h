@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvoran::e2e {
 
@@ -35,6 +36,9 @@ struct StreamSetup {
   // Standard input this open descriptor instead of a pipe of the input bytes;
   // shared with the caller, so its offset shows how far the program read.
   int input_fd = -1;
+  bool output_unread = false;            // standard output a pipe that nobody reads from the start
+  bool ignore_sigpipe = false;           // SIGPIPE ignored when the program starts, as nohup does
+  std::vector<std::string> arguments{};  // after the program's name
 };
 
 RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup = {});
