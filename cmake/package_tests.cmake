@@ -3,8 +3,8 @@
 # the examples of the README and of the manual page print what they show, an
 # install into a temporary DESTDIR gives the expected files and a program that
 # runs, a build without the tests looks for none of the test libraries, the
-# package step steps aside where it cannot help, the program is hardened, and
-# a user's flags come last.
+# package step steps aside where it cannot help, the program is hardened, a
+# user's flags come last, and the version and date of the release agree.
 set(PACKAGE_TESTS ${CMAKE_SOURCE_DIR}/tests/package)
 # The examples run the program by its name; a cross build's program runs
 # through the emulator's wrapper (emulated-programs.cmake).
@@ -47,3 +47,6 @@ add_test(NAME hardening
 add_test(NAME user_flags
   COMMAND sh ${PACKAGE_TESTS}/check_user_flags.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
     ${CMAKE_CXX_COMPILER})
+add_test(NAME release
+  COMMAND sh ${PACKAGE_TESTS}/check_release.sh ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR}/NEWS
+    ${EXAMPLES_BINDIR}/talvoran ${CMAKE_BINARY_DIR}/talvoran.1 "epoch=$ENV{SOURCE_DATE_EPOCH}")

@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs a build into a temporary DESTDIR as `cmake --install` does, checks
-# that exactly the program, the manual page and the README are installed where
-# they belong, and runs the installed program through a redirected session.
+# that exactly the program, the manual page, the README and NEWS are installed
+# where they belong, and runs the installed program through a redirected session.
 #   check_install.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
 set -eu
 cmake=$1 build=$2 source=$3 version=$4
@@ -16,6 +16,7 @@ rm "$dest/log"
 
 root=$dest$prefix
 expected="$root/bin/talvoran
+$root/share/doc/talvoran/NEWS
 $root/share/doc/talvoran/README.md
 $root/share/man/man1/talvoran.1"
 installed=$(find "$dest" -type f | LC_ALL=C sort)
@@ -25,7 +26,9 @@ expected:
 $expected"
 
 [ -x "$root/bin/talvoran" ] || fail "bin/talvoran is not executable"
-cmp -s "$source/README.md" "$root/share/doc/talvoran/README.md" || fail "README.md differs from the source"
+for doc in README.md NEWS; do
+  cmp -s "$source/$doc" "$root/share/doc/talvoran/$doc" || fail "$doc differs from the source"
+done
 grep -q "^\.TH TALVORAN 1 [^ ]* \"talvoran $version\"" "$root/share/man/man1/talvoran.1" ||
   fail "the manual page does not carry version $version"
 grep -q "$prefix/share/doc/talvoran/README.md" "$root/share/man/man1/talvoran.1" ||
