@@ -14,7 +14,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test bench exhaustive install configure packages clean help
+.PHONY: all program run test bench exhaustive install uninstall configure packages clean help
 
 ## build the program, build/talvoran (the same as make program)
 all: program
@@ -52,6 +52,10 @@ exhaustive: configure
 ## install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+## remove what make install put there, under the same PREFIX and DESTDIR
+uninstall: program
+	DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" cmake --build $(BUILD) --target uninstall
 
 # Configures build/ when it is new, or when PREFIX (the manual page names the
 # installed README), or BUILD_TESTING or WERROR where given, is not what it was
