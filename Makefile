@@ -144,6 +144,16 @@ test-aarch64:
 	@cmake -S . -B build-aarch64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
 	@$(MAKE) BUILD=build-aarch64 test
 
+# The release tarball, made from git: the files committed at HEAD.
+.PHONY: dist distcheck
+## the release tarball talvoran-VERSION.tar.gz of the files committed at HEAD
+dist:
+	@tools/make-dist
+
+## make dist, then build, test, install and uninstall from the tarball where there is no git
+distcheck:
+	@tarball=$$(tools/make-dist) && sh tests/package/check_dist.sh . "$$tarball"
+
 # The layout of every C++ file: clang-format 14 with the tree's .clang-format.
 CLANG_FORMAT ?= clang-format-14
 FORMATTED = git ls-files -z -- '*.cpp' '*.h'
