@@ -145,7 +145,7 @@ test-aarch64:
 	@$(MAKE) BUILD=build-aarch64 test
 
 # The release tarball, made from git: the files committed at HEAD.
-.PHONY: dist distcheck
+.PHONY: dist distcheck reproducible
 ## the release tarball talvoran-VERSION.tar.gz of the files committed at HEAD
 dist:
 	@tools/make-dist
@@ -153,6 +153,10 @@ dist:
 ## make dist, then build, test, install and uninstall from the tarball where there is no git
 distcheck:
 	@tarball=$$(tools/make-dist) && sh tests/package/check_dist.sh . "$$tarball"
+
+## build the program from the tarball in two folders and compare the bytes
+reproducible:
+	@tarball=$$(tools/make-dist) && sh tests/package/check_reproducible.sh "$$tarball"
 
 # The layout of every C++ file: clang-format 14 with the tree's .clang-format.
 CLANG_FORMAT ?= clang-format-14
