@@ -158,6 +158,14 @@ distcheck:
 reproducible:
 	@tarball=$$(tools/make-dist) && sh tests/package/check_reproducible.sh "$$tarball"
 
+# The Debian package of the release, from its tarball (packaging/build-deb).
+.PHONY: deb
+## a Debian package of the release tarball, lintian-clean, installed and purged in a scratch root
+deb:
+	@tools/ensure-packages deb
+	@tarball=$$(tools/make-dist) && deb=$$(packaging/build-deb "$$tarball" .) && \
+	  sh tests/package/check_deb.sh "$$deb"
+
 # The layout of every C++ file: clang-format 14 with the tree's .clang-format.
 CLANG_FORMAT ?= clang-format-14
 FORMATTED = git ls-files -z -- '*.cpp' '*.h'

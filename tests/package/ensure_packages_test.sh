@@ -101,7 +101,7 @@ check "program only, as root on a bare system: the program's alone" "$debian" ""
   "$update
 apt-get install -y -qq --no-install-recommends $lock $program"
 check "deb: the packaging tools, not the test packages" "$debian" "$program" 1000 online deb 1 \
-  'apt-get install -y --no-install-recommends build-essential debhelper lintian$' ""
+  'apt-get install -y --no-install-recommends build-essential debhelper lintian fakeroot$' ""
 check "root, offline: says so" "$debian" "$program" 0 offline "" 1 'seems to be offline' \
   "$update
 $install_tests"
