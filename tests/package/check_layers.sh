@@ -3,7 +3,9 @@
 # Checks that includes run one way: each folder includes only the folders
 # below it (app > locator > console/platform > console > arithmetic), and no
 # two units (a .cpp with its .h) include each other, directly or round a
-# loop. A file's own includes are read as text, "folder/name.h".
+# loop. The platform's shared files (console/platform/ itself) and what is
+# above it include no system's folder (console/platform/posix/, ...), and the
+# shared files no system header. A file's own includes are read as text, "folder/name.h".
 #   check_layers.sh SOURCE_DIR
 set -eu
 cd "$1"
@@ -26,6 +28,18 @@ grep -H -E '^#include "console/platform/' console/*.cpp console/*.h 2>/dev/null 
   failed=1
 }
 for d in $(find console/platform -type d); do check_folder "$d" 'console|arithmetic'; done
+system_folder='#include "console/platform/[^/"]+/'
+shared=$(find console/platform -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) | sort)
+bad=$(printf '%s\n' $shared | xargs grep -H -E "^($system_folder|#include <(sys|linux)/|#include <(unistd|termios|poll|fcntl|signal|iconv|langinfo|term|curses|strings|locale|dlfcn|pthread)\.h>)" || true)
+if [ -n "$bad" ]; then
+  printf 'the shared files of console/platform/ include a system'"'"'s own:\n%s\n' "$bad"
+  failed=1
+fi
+bad=$(find app locator \( -name '*.cpp' -o -name '*.h' \) | sort | xargs grep -H -E "^$system_folder" || true)
+if [ -n "$bad" ]; then
+  printf 'app/ and locator/ include a system'"'"'s platform folder:\n%s\n' "$bad"
+  failed=1
+fi
 check_folder locator 'locator|console|arithmetic'
 check_folder app 'app|locator|console|arithmetic'
 

@@ -10,7 +10,7 @@
 
 #include "console/key_source.h"
 #include "console/platform/key_decoder.h"
-#include "console/signal_events.h"
+#include "console/platform/posix/signal_events.h"
 
 namespace talvoran {
 

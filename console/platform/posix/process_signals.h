@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/signal_events.h"
+#include "console/platform/posix/signal_events.h"
 
 namespace talvoran {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/process_signals.h"
+#include "console/platform/posix/process_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -6,15 +6,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "console/platform/fd_io.h"
 #include "console/platform/null_display.h"
 #include "console/platform/output_failure.h"
-#include "console/platform/stream_input.h"
-#include "console/platform/terminal_bell.h"
+#include "console/platform/posix/fd_io.h"
+#include "console/platform/posix/line_printer.h"
+#include "console/platform/posix/process_signals.h"
+#include "console/platform/posix/stdout_sink.h"
+#include "console/platform/posix/stream_input.h"
+#include "console/platform/posix/terminal_bell.h"
+#include "console/platform/posix/terminal_input.h"
 #include "console/platform/terminal_capabilities.h"
 #include "console/platform/terminal_display.h"
-#include "console/platform/terminal_input.h"
 
 namespace talvoran {
 namespace {
@@ -56,7 +63,25 @@ TerminalSize terminal_size(int fd, const TerminalCapabilities& caps) {
 
 }  // namespace
 
-PlatformSession::PlatformSession(int input_fd, int output_fd)
+// Everything the session holds on this system; members in the order they
+// are set up, so that they go in the reverse order after the undo steps.
+struct PlatformSession::State {
+  State(int input_fd, int output_fd);
+  void restore();
+
+  int input_fd_, output_fd_;
+  bool input_console_, output_console_;
+  std::vector<std::function<void()>> undo_;
+  ProcessSignals signals_;
+  StdoutSink output_;
+  LinePrinter printer_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<KeySource> keys_;
+  StreamInput* stream_ = nullptr;  // keys_, when the input is redirected
+  std::string hand_back_;          // the display's hand back, for the signal handlers
+};
+
+PlatformSession::State::State(int input_fd, int output_fd)
     : input_fd_(input_fd),
       output_fd_(output_fd),
       input_console_(::isatty(input_fd) == 1),
@@ -122,21 +147,41 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
   }
 }
 
-void PlatformSession::follow_keys_used(const std::atomic<std::uint64_t>& keys_used) {
-  if (stream_ && stream_->offset_after(0) >= 0)
-    ProcessSignals::follow_input(input_fd_, stream_->offset_after(0), &keys_used);
-}
-
-PlatformSession::~PlatformSession() {
-  restore();
-}
-
-void PlatformSession::restore() {
+void PlatformSession::State::restore() {
   while (!undo_.empty()) {
     auto step = std::move(undo_.back());
     undo_.pop_back();
     step();
   }
+}
+
+PlatformSession::PlatformSession(int input_fd, int output_fd)
+    : state_(std::make_unique<State>(input_fd, output_fd)) {}
+
+PlatformSession::~PlatformSession() {
+  restore();
+}
+
+bool PlatformSession::input_is_console() const {
+  return state_->input_console_;
+}
+
+bool PlatformSession::output_is_console() const {
+  return state_->output_console_;
+}
+
+Devices PlatformSession::devices() {
+  return {*state_->display_, *state_->keys_, state_->output_, state_->printer_};
+}
+
+void PlatformSession::restore() {
+  state_->restore();
+}
+
+void PlatformSession::follow_keys_used(const std::atomic<std::uint64_t>& keys_used) {
+  StreamInput* stream = state_->stream_;
+  if (stream && stream->offset_after(0) >= 0)
+    ProcessSignals::follow_input(state_->input_fd_, stream->offset_after(0), &keys_used);
 }
 
 }  // namespace talvoran

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/line_printer.h"
+#include "console/platform/posix/line_printer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/key_source.h"
-#include "console/signal_events.h"
+#include "console/platform/posix/signal_events.h"
 
 namespace talvoran {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/terminal_bell.h"
+#include "console/platform/posix/terminal_bell.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console/platform/fd_io.h"
+#include "console/platform/posix/fd_io.h"
 
 namespace talvoran {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/stream_input.h"
+#include "console/platform/posix/stream_input.h"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "console/platform/fd_io.h"
+#include "console/platform/posix/fd_io.h"
 
 namespace talvoran {
 

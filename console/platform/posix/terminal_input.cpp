@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/terminal_input.h"
+#include "console/platform/posix/terminal_input.h"
 
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "console/platform/fd_io.h"
+#include "console/platform/posix/fd_io.h"
 
 namespace talvoran {
 

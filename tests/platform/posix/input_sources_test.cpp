@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/platform/stream_input.h"
-#include "console/platform/terminal_input.h"
+#include "console/platform/posix/stream_input.h"
+#include "console/platform/posix/terminal_input.h"
 
 namespace talvoran {
 namespace {
