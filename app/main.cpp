@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Talvoran: converts between positions and Maidenhead grid squares.
-#include <cerrno>
-
 #include "app/command_line.h"
 #include "app/program_loop.h"
-#include "console/platform/fd_io.h"
-#include "console/platform/output_failure.h"
 #include "console/platform/session.h"
 #include "console/platform/standard_streams.h"
 #include "console/program_end.h"
@@ -15,7 +11,7 @@ int main(int argc, char** argv) {
   open_closed_standard_streams();
   // --help and --version are answered before the session takes the terminal.
   if (auto text = command_line_text(argc, argv)) {
-    if (!write_all(1, *text)) end_on_output_failure(errno);
+    write_standard_output(*text);
     return 0;
   }
   PlatformSession session;

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-
 #include "pty_terminal.h"
 #include "redirected_run.h"
 
