@@ -2,7 +2,7 @@
 # How everything is compiled and linked, as distributions build their
 # programs:
 #   - hardened: position-independent (PIE), full RELRO with BIND_NOW, the
-#     strong stack protector, stack clash protection, _FORTIFY_SOURCE=3 in the
+#     strong stack protector, stack clash protection, _FORTIFY_SOURCE=2 in the
 #     optimised build types, and the processor's control-flow protection
 #     (x86 CET, ARM branch protection); each flag only where the compiler or
 #     linker takes it. Not _FORTIFY_SOURCE under the sanitizers, which check
@@ -67,9 +67,12 @@ foreach(flag -Wl,-z,relro -Wl,-z,now)
 endforeach()
 
 # _FORTIFY_SOURCE needs optimisation; a user's own definition is left alone.
+# Level 2, not 3: level 3 checks the number text's short copies of a length
+# known only at run time through library calls, and formats numbers at 0.6
+# times the speed (make bench); level 2 costs nothing measurable.
 if(NOT (TALVORAN_SANITIZE OR TALVORAN_FUZZ) AND NOT user_compile_flags MATCHES "_FORTIFY_SOURCE")
   add_compile_options(
-    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=3>")
+    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
 endif()
 
 check_cxx_compiler_flag(-ffile-prefix-map=a=b TALVORAN_TAKES_PREFIX_MAP)

@@ -36,6 +36,7 @@ case $processor in
   aarch64 | arm64) flags="$flags -mbranch-protection=standard" feature='AArch64 feature: BTI, PAC' ;;
   *) feature="" ;;
 esac
+[ "$fortify" = ON ] && flags="$flags -D_FORTIFY_SOURCE=2"
 for flag in $flags; do
   lacking=$(printf '%s\n' "$commands" | grep -c -v -e " $flag " || true)
   [ "$lacking" -eq 0 ] || fail "$lacking compiles without $flag"

@@ -35,7 +35,7 @@ for pair in $compile_pairs; do
   after "$compile" "${pair%%:*}" "${pair#*:}" || fail "compile: ${pair#*:} not after ${pair%%:*}"
 done
 # The fortification is left to a user who chooses it.
-case $compile in *-D_FORTIFY_SOURCE=3*) fail "compile: the project's _FORTIFY_SOURCE beside the user's" ;; esac
+case $compile in *-U_FORTIFY_SOURCE*) fail "compile: the project's _FORTIFY_SOURCE beside the user's" ;; esac
 after "$compile" "-DUSER_CPPFLAG=1" "-D_FORTIFY_SOURCE=1" || fail "compile: the user's _FORTIFY_SOURCE missing"
 after "$compile" "-DNDEBUG" "-DUSER_CPPFLAG=1" || fail "compile: CPPFLAGS missing or not last"
 for pair in $link_pairs; do
