@@ -156,6 +156,7 @@ distcheck:
 
 ## build the program from the tarball in two folders and compare the bytes
 reproducible:
+	@tools/ensure-packages program
 	@tarball=$$(tools/make-dist) && sh tests/package/check_reproducible.sh "$$tarball"
 
 # The Debian package of the release, from its tarball (packaging/build-deb).
