@@ -14,7 +14,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test bench exhaustive install uninstall configure packages clean help
+.PHONY: all program run test bench bench-waits exhaustive install uninstall configure packages clean help
 
 ## build the program, build/talvoran (the same as make program)
 all: program
@@ -29,7 +29,7 @@ run: program
 
 # These need the test targets, whatever BUILD_TESTING says (the fuzzers, the
 # test packages).
-test bench exhaustive bench-soft exhaustive-extended test-sanitize test-soft fuzz: \
+test bench bench-waits exhaustive bench-soft exhaustive-extended test-sanitize test-soft fuzz: \
   override BUILD_TESTING := ON
 # Our own builds stop at a warning; a user's compiler may warn where ours does not.
 test: WERROR := ON
@@ -43,6 +43,11 @@ test: configure
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target talvoran_bench
 	./$(BUILD)/talvoran_bench
+
+## measure the program in each of its waits: wake-ups a second, signal answers, key to echo
+bench-waits: configure
+	cmake --build $(BUILD) -j $(JOBS) --target idle_waits
+	./$(BUILD)/idle_waits
 
 ## check the display text of every Number against exact arithmetic
 exhaustive: configure

@@ -377,7 +377,7 @@ TEST(LineEditor, ABurstIsPutInWithOneRedrawPerGroup) {
   FakeConsole f(true, false);
   f.keys.type("XY\x1d\x1d\x12");
   f.keys.idle();
-  f.keys.batches.push_back({});
+  f.keys.idle();
   for (char ch : std::string(40, 'p'))
     f.keys.batches.back().push_back(f.keys.key(character_key(ch)));
   f.keys.type("\r");

@@ -55,9 +55,9 @@ exit 0
 STUB
 chmod +x "$work/dpkg/dpkg-query" "$work/bin/id" "$work/bin/sleep" "$work/sudo/sudo" "$work/apt/apt-get"
 
-all="cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14"
+all="cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14 ncurses-term kitty-terminfo"
 program="cmake g++ make pkg-config libncurses-dev"
-tests="libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14"
+tests="libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14 ncurses-term kitty-terminfo"
 lock="-o DPkg::Lock::Timeout=600"
 update="apt-get update -qq $lock"
 install_tests="apt-get install -y -qq --no-install-recommends $lock $tests"
@@ -94,7 +94,7 @@ check "not root, with sudo: the command through sudo" "$debian:$work/sudo" "$pro
 check "root: the missing ones installed, without recommends" "$debian" "$program libvterm-dev" 0 online "" 0 \
   'Installed: libgtest-dev' \
   "$update
-apt-get install -y -qq --no-install-recommends $lock libgtest-dev libbenchmark-dev man-db locales clang-format-14"
+apt-get install -y -qq --no-install-recommends $lock libgtest-dev libbenchmark-dev man-db locales clang-format-14 ncurses-term kitty-terminfo"
 check "program only: the test packages not needed" "$debian" "$program" 1000 online program 0 "" ""
 check "program only, as root on a bare system: the program's alone" "$debian" "" 0 online program 0 \
   'Installing missing packages: cmake g++ make pkg-config libncurses-dev$' \
