@@ -42,9 +42,13 @@ for flag in $flags; do
   [ "$lacking" -eq 0 ] || fail "$lacking compiles without $flag"
 done
 if [ -n "$feature" ]; then
-  objects=$(find "$build/CMakeFiles" -path '*/talvoran*.dir/*' -name '*.o')
+  # The objects the build makes now (compile_commands.json names them), not
+  # those that a source since moved or removed left behind.
+  objects=$(sed -n 's/.* -o \(CMakeFiles\/talvoran[^ ]*\.dir\/[^ ]*\.o\) -c .*/\1/p' \
+    "$build/compile_commands.json")
+  [ -n "$objects" ] || fail "no objects of the program named in $build/compile_commands.json"
   for object in $objects; do
-    readelf -nW "$object" | grep -q "$feature" || fail "$object is not marked $feature"
+    readelf -nW "$build/$object" | grep -q "$feature" || fail "$object is not marked $feature"
   done
 fi
 
