@@ -1,19 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Front door over CMake, building into build/:
-#   make, make run   build the program only (and start it)
-#   make test        build and run every test, the checks of the install and
-#                    of the manual page included
-#   make bench       build and run the benchmarks of the number text
-#   make exhaustive  build and run the check of every Number's display
-#   make install     install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
-#   make test-sanitize, test-soft, test-aarch64
-#                    the suite under the sanitizers, with the software
-#                    extended type, and cross-built for 64-bit ARM under
-#                    emulation, each in a build folder of its own
-#   make fuzz, bench-soft, exhaustive-extended
-#                    the fuzzers for FUZZ_SECONDS each; the number text
-#                    benchmark in both extended types; the position screen's
-#                    arithmetic in both types on every Number it accepts
+# Front door over CMake, building into build/. Every target has a line
+# beginning "## " just above it: what it does, which `make help` lists.
 # BUILD_TESTING=OFF leaves out the tests and the benchmark, so that the build
 # needs only a compiler, pkg-config and libtinfo.
 BUILD := build
@@ -23,48 +10,63 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test bench exhaustive install configure packages clean
+.PHONY: all program run test bench bench-waits exhaustive install configure packages clean help
 
+## build the program, build/talvoran (the same as make program)
 all: program
 
+## build the program only
 program: configure
 	cmake --build $(BUILD) -j $(JOBS) --target talvoran
 
+## build the program and start it
 run: program
 	./$(BUILD)/talvoran
 
 # These need the test targets, whatever BUILD_TESTING says.
-test bench exhaustive bench-soft exhaustive-extended: override BUILD_TESTING := ON
+test bench bench-waits exhaustive bench-soft exhaustive-extended: override BUILD_TESTING := ON
 
+## build and run every test, the checks of the install and of the manual page included
 test: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+## build and run the benchmarks (number text, idle menu, scripted runs)
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target talvoran_bench
 	./$(BUILD)/talvoran_bench
 
+## measure the program in each of its waits: wake-ups a second, signal answers, key to echo
+bench-waits: configure
+	cmake --build $(BUILD) -j $(JOBS) --target idle_waits
+	./$(BUILD)/idle_waits
+
+## check the display text of every Number against exact arithmetic
 exhaustive: configure
 	cmake --build $(BUILD) -j $(JOBS) --target format_exhaustive
 	./$(BUILD)/format_exhaustive
 
+## install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 # Configures build/ when it is new, or when BUILD_TESTING or PREFIX is not what
 # it was configured with (the manual page names the installed README).
+## configure build/ when it is new or its settings changed
 configure: packages
 	@grep -qsx 'BUILD_TESTING:BOOL=$(BUILD_TESTING)' $(BUILD)/CMakeCache.txt && \
 	  grep -qsx 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(BUILD)/CMakeCache.txt || \
 	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=$(BUILD_TESTING) \
 	    -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
+## install the Debian packages the build needs (tools/ensure-packages)
 packages:
 	@tools/ensure-packages $(if $(filter OFF off NO no FALSE false 0,$(BUILD_TESTING)),program)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD := build-sanitize
 .PHONY: test-sanitize
+## the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
 test-sanitize: packages
 	@[ -f $(SANITIZE_BUILD)/CMakeCache.txt ] || \
 	  cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_SANITIZE=ON
@@ -78,6 +80,7 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZERS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzzer.cpp)))
 .PHONY: fuzz
+## run every libFuzzer harness for FUZZ_SECONDS (clang)
 fuzz: packages
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ \
 	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_FUZZ=ON \
@@ -98,12 +101,14 @@ fuzz: packages
 # forced, and its 128-bit arithmetic in the portable forms, in a build
 # folder of its own.
 .PHONY: test-soft
+## the suite and the exhaustive check with the software extended type
 test-soft: packages
 	@cmake -S . -B build-soft $(CMAKE_FLAGS) -DTALVORAN_SOFT_EXTENDED=ON -DTALVORAN_PORTABLE_WIDE=ON >/dev/null
 	@$(MAKE) BUILD=build-soft test exhaustive
 
 # The number text benchmark in the x87 long double and in the software type.
 .PHONY: bench-soft
+## the number text benchmark in the x87 type and in the software type, side by side
 bench-soft: configure
 	cmake --build $(BUILD) -j $(JOBS) --target talvoran_bench
 	@cmake -S . -B build-bench-soft $(CMAKE_FLAGS) -DTALVORAN_SOFT_EXTENDED=ON >/dev/null
@@ -113,6 +118,7 @@ bench-soft: configure
 # The position screen's expressions on every Number it accepts, in the x87
 # unit and the software type, compared bit for bit.
 .PHONY: exhaustive-extended
+## the position screen's arithmetic in both extended types on every Number it accepts
 exhaustive-extended: configure
 	cmake --build $(BUILD) -j $(JOBS) --target extended_exhaustive
 	./$(BUILD)/extended_exhaustive $(JOBS)
@@ -120,6 +126,7 @@ exhaustive-extended: configure
 # The cross build for 64-bit ARM, and the whole suite (the transcripts of
 # redirected runs among it) under user-mode emulation.
 .PHONY: test-aarch64
+## cross-build for 64-bit ARM and run the suite under emulation
 test-aarch64:
 	@tools/ensure-packages aarch64
 	@cmake -S . -B build-aarch64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
@@ -129,11 +136,21 @@ test-aarch64:
 CLANG_FORMAT ?= clang-format-14
 FORMATTED = git ls-files -z -- '*.cpp' '*.h'
 .PHONY: format format-check
+## lay out every C++ file with clang-format 14
 format:
 	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) -i
 
+## check that every C++ file is laid out as make format would
 format-check:
 	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
 
+## remove every build folder
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft build-aarch64
+
+## list every target with what it does
+help:
+	@awk '/^## /{text=substr($$0,4); next} \
+	  /^[A-Za-z0-9_.-]+( [A-Za-z0-9_.-]+)*:([^=]|$$)/{if (text != "") {split($$0,t,":"); \
+	  n=split(t[1],names," "); for (i=1;i<=n;i++) printf "  %-20s %s\n", names[i], text}} \
+	  {text=""}' $(firstword $(MAKEFILE_LIST))

@@ -2,8 +2,9 @@
 #include "app/program_loop.h"
 
 #include "console/keyboard.h"
+#include "console/line_check.h"
 #include "console/output.h"
-#include "console/program_end.h"
+#include "console/run_end.h"
 #include "console/text.h"
 #include "locator/grid_to_position.h"
 #include "locator/position_to_grid.h"
@@ -70,7 +71,7 @@ void run_program(Console& c, ProgramState& state) {
       } while (state.KEY.empty());
       line_check(c, step(7));
       std::string key = upper_case(state.KEY);
-      if (key == "Q") end_program(c);
+      if (key == "Q") end_program();
       line_check(c, step(8));
       if (key == "L") {
         position_to_grid(c, state);

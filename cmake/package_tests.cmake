@@ -32,3 +32,5 @@ add_test(NAME build_without_tests
     ${CMAKE_CXX_COMPILER})
 add_test(NAME package_step
   COMMAND sh ${PACKAGE_TESTS}/ensure_packages_test.sh ${CMAKE_SOURCE_DIR}/tools/ensure-packages)
+add_test(NAME make_help COMMAND sh ${PACKAGE_TESTS}/check_make_help.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME layers COMMAND sh ${PACKAGE_TESTS}/check_layers.sh ${CMAKE_SOURCE_DIR})

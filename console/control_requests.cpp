@@ -1,24 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "console/control_requests.h"
 
-#include "console/keyboard.h"
-
 namespace talvoran {
 
-void capture(Console& c, const InputEvent& event) {
-  ControlRequests& r = c.requests;
+std::optional<Key> capture(ControlRequests& r, const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::break_key:
       (r.paused ? r.pause_requested : r.break_requested) = true;
-      return;
+      return std::nullopt;
     case InputEvent::Kind::pause_key:
       if (!r.paused) r.pause_requested = true;
-      return;
+      return std::nullopt;
     case InputEvent::Kind::end_of_input:
-      c.input_ended = true;
-      return;
+      return std::nullopt;  // not a key: the keyboard takes it
     case InputEvent::Kind::toggle_key:
-      if (r.paused) return;  // discarded without ending the pause
+      if (r.paused) return std::nullopt;  // discarded without ending the pause
       break;
     case InputEvent::Kind::key:
       break;
@@ -28,13 +24,12 @@ void capture(Console& c, const InputEvent& event) {
   if (r.paused) {
     // Any other key ends the pause and is never seen by the program.
     if (!echo_key) r.pause_requested = true;
-    return;
+    return std::nullopt;
   }
-  c.key_queue.push_back(event.key);
+  return event.key;
 }
 
-bool take_control_requests(Console& c) {
-  ControlRequests& r = c.requests;
+RequestOutcome take_requests(ControlRequests& r) {
   for (;;) {
     if (r.echo_requested) {
       r.echo_requested = false;
@@ -45,17 +40,9 @@ bool take_control_requests(Console& c) {
     } else if (r.break_requested) {
       r.break_requested = false;
       r.paused = false;
-      return true;
-    } else if (r.paused) {
-      if (c.input_ended) {
-        // No key can end the pause any more: the run goes on to its next
-        // look for a key, where the end of input ends it.
-        r.paused = false;
-        return false;
-      }
-      pump_input(c, kIdleWaitMs);
+      return RequestOutcome::break_run;
     } else {
-      return false;
+      return r.paused ? RequestOutcome::stand_still : RequestOutcome::go_on;
     }
   }
 }

@@ -3,7 +3,7 @@
 
 #include "console/keyboard.h"
 #include "console/output.h"
-#include "console/program_end.h"
+#include "console/run_end.h"
 
 namespace talvoran {
 namespace {
@@ -232,7 +232,7 @@ class Editing {
         break;
       case Action::break_line:
         move_to(length);
-        break_program(c_);
+        break_program();
       case Action::bell:
         ring_bell(c_);
         break;

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "console/control_requests.h"
 #include "console/keyboard.h"
 #include "console/output.h"
 
@@ -15,21 +14,13 @@ constexpr std::string_view kKeyWaitText = "Hit any key to return to system";
 constexpr std::string_view kModuleField = "BREMKO  ";
 constexpr std::string_view kNewLine = "\r\n";
 
-// Keys still arriving while the key wait is shown are not taken as its
-// answer: the keyboard is read and emptied this many times first, each look
-// waiting up to kIdleWaitMs.
-constexpr int kKeyWaitSettleLooks = 15;
-
 void final_key_wait(Console& c) {
   write_end_text(c, kNewLine);
   write_end_text(c, kKeyWaitText);
-  for (int look = 0; look < kKeyWaitSettleLooks; ++look) {
-    pump_input(c, kIdleWaitMs);
-    discard_typed_ahead(c);
-  }
+  discard_keys_for(c, kKeyWaitSettle);
   // Any key ends the wait, a key without a code of its own included; the
   // break and pause keys only set requests that nothing takes any more.
-  while (c.key_queue.empty() && !c.input_ended) pump_input(c, kIdleWaitMs);
+  while (c.key_queue.empty() && !c.input_ended) pump_input(c, kNoDeadline);
   write_end_text(c, kNewLine);
 }
 
@@ -42,22 +33,6 @@ void end_sequence(Console& c, bool key_wait) {
 }
 
 }  // namespace
-
-void end_program(Console&) {
-  throw ProgramEnd{false};
-}
-
-void break_program(Console& c) {
-  discard_typed_ahead(c);
-  write_end_text(c, kBreakText);
-  throw ProgramEnd{true};
-}
-
-void line_check(Console& c, ErrorLocation step) {
-  c.step = step;
-  pump_input(c, 0);
-  if (take_control_requests(c)) break_program(c);
-}
 
 std::string error_report(const RunError& error, ErrorLocation step) {
   ErrorLocation where = error.location.value_or(step);
@@ -81,7 +56,11 @@ int run_to_end(Console& c, const std::function<void()>& program) {
   try {
     program();
   } catch (const ProgramEnd& end) {
-    key_wait = end.key_wait;
+    if (end.reason == ProgramEnd::Reason::break_key) {
+      discard_typed_ahead(c);
+      write_end_text(c, kBreakText);
+      key_wait = true;
+    }
   } catch (const RunError& error) {
     discard_typed_ahead(c);
     write_end_text(c, error_report(error, c.step));

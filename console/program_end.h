@@ -1,26 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The end of a run (Q, the break, a run-time error) and line_check, the check
-// of control requests before each step of the program.
+// The end of a run: whatever ends it (Q, the break, a run-time error, an
+// input that has ended) unwinds to run_to_end, which prints what the end
+// calls for and runs the end sequence that hands the console back.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "console/console.h"
+#include "console/run_end.h"
 
 namespace talvoran {
 
-// Unwinds the program to run_to_end, which finishes the run.
-struct ProgramEnd {
-  bool key_wait;  // after a break or an error report
-};
-
-[[noreturn]] void end_program(Console& c);
-[[noreturn]] void break_program(Console& c);
-
-// Records the step now running (for error reports) and acts on pending
-// control requests; a break ends the run here.
-void line_check(Console& c, ErrorLocation step);
+// Keys still arriving as the final key wait is shown (the rest of a held
+// key's repeats, a key pressed with the break) are not taken as its answer:
+// for this long the keys that come are read and thrown away.
+inline constexpr std::chrono::milliseconds kKeyWaitSettle{150};
 
 // The text of the error report, its new lines included.
 std::string error_report(const RunError& error, ErrorLocation step);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "locator/grid_to_position.h"
 
+#include "console/line_check.h"
 #include "console/line_input.h"
 #include "console/output.h"
-#include "console/program_end.h"
+#include "console/run_end.h"
 #include "console/text.h"
 #include "locator/grid_alphabet.h"
 #include "locator/screen_frame.h"

@@ -33,6 +33,12 @@ class Charset {
   // The code of a byte from 128 up typed in an 8-bit code set, when the code
   // page has its character.
   std::optional<std::uint8_t> code_of_byte(std::uint8_t byte) const;
+  // Whether a byte from 0x80 to 0x9F typed outside UTF-8 is a C1 control
+  // code, not a character of the code set (KOI8-R has characters there):
+  // a key with the eighth bit set, as xterm's Alt sends it.
+  bool is_c1_byte(std::uint8_t byte) const {
+    return byte >= 0x80 && byte < 0xA0 && kind_ != Kind::utf8 && !character_c1_[byte - 0x80];
+  }
 
  private:
   enum class Kind : unsigned char { utf8, eight_bit, ascii };
@@ -41,6 +47,7 @@ class Charset {
   Kind kind_;
   std::array<char, 256> glyph_bytes_{};         // eight_bit: one byte per code
   std::array<std::uint8_t, 128> byte_codes_{};  // eight_bit: code of byte 128 + i, 0: none
+  std::array<bool, 32> character_c1_{};         // eight_bit: byte 128 + i is a character
 };
 
 }  // namespace talvoran

@@ -5,7 +5,10 @@
 // passed without more bytes; the reader measures that moment and then calls
 // timeout(), which takes what is held as it stands. A CSI or SS3 sequence
 // whose bytes before the final one reach kLongestSequence is one unlisted
-// key, consumed up to its final byte, however its bytes arrive.
+// key, consumed up to its final byte, however its bytes arrive. The strings
+// a terminal sends (OSC, DCS, SOS, PM, APC: answers to queries, some pastes)
+// are taken whole to their terminator and give no key at all; one that a
+// pause cuts short is dropped whole.
 #pragma once
 
 #include <deque>
@@ -29,7 +32,13 @@ class KeyDecoder {
 
   // Where the decoder stands in a sequence too long to be a key, whose
   // bytes are dropped up to its final byte.
-  enum class Overlong : unsigned char { none, csi_parameters, csi_intermediates, ss3_parameters };
+  enum class Overlong : unsigned char {
+    none,
+    csi_parameters,
+    csi_intermediates,
+    ss3_parameters,
+    string,  // a string from the terminal, dropped to its terminator
+  };
 
   // Bytes from 128 up are read as UTF-8, or as the characters of an 8-bit
   // code set.
@@ -48,6 +57,7 @@ class KeyDecoder {
   std::string held_;  // bytes not yet decoded: the start of a sequence
   std::deque<InputEvent> ready_;
   Overlong overlong_ = Overlong::none;
+  int string_pending_ = 0;  // UTF-8 continuation bytes still due inside a string
 };
 
 }  // namespace talvoran

@@ -410,7 +410,7 @@ TEST(LineEditor, ABurstIsPutInWithOneRedrawPerGroup) {
   FakeConsole f(true, false);
   f.keys.type("XY\x1d\x1d\x12");
   f.keys.idle();
-  f.keys.batches.push_back({});
+  f.keys.idle();
   for (char ch : std::string(40, 'p'))
     f.keys.batches.back().push_back(f.keys.key(character_key(ch)));
   f.keys.type("\r");
@@ -427,6 +427,16 @@ TEST(LineEditor, CtrlTSwitchesTheFunctionKeyLine) {
   EXPECT_EQ(row_trimmed(e.after, 25).substr(0, 3), "1  ");
 }
 
+// Edits a line inside a whole run, so that a break prints its text; nothing
+// answers the key wait that follows.
+void edit_until_the_run_ends(FakeConsole& f) {
+  f.keys.ends = true;
+  run_to_end(f.console, [&] {
+    edit_line(f.console);
+    ADD_FAILURE() << "the line ended without a break";
+  });
+}
+
 TEST(LineEditor, CtrlCBreaksAfterTheText) {
   FakeConsole f;
   f.console.screen.row = 3;
@@ -434,7 +444,7 @@ TEST(LineEditor, CtrlCBreaksAfterTheText) {
   f.keys.type("abc");
   f.keys.press(nk(NK::home));
   f.keys.type("\x03");
-  EXPECT_THROW(edit_line(f.console), ProgramEnd);
+  edit_until_the_run_ends(f);
   EXPECT_EQ(row_trimmed(f.console.screen, 3), "P? abc*Break*");
 }
 
@@ -445,7 +455,7 @@ TEST(LineEditor, TheBreakKeyIsTakenAtOnceWhereTheCursorStands) {
   f.keys.press(nk(NK::home));
   f.keys.idle();
   f.keys.send(InputEvent::Kind::break_key);
-  EXPECT_THROW(edit_line(f.console), ProgramEnd);
+  edit_until_the_run_ends(f);
   EXPECT_EQ(row_trimmed(f.console.screen, 3), "*Break*");
 }
 

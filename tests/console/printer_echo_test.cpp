@@ -7,6 +7,7 @@
 
 #include "console/control_requests.h"
 #include "console/keyboard.h"
+#include "console/line_check.h"
 #include "console/line_input.h"
 #include "console/output.h"
 #include "console/program_end.h"
@@ -170,7 +171,7 @@ TEST(PrinterEcho, APrinterFailureEndsTheRunWithItsReport) {
     FakeConsole f;
     Console& c = f.console;
     f.printer.status = k.status;
-    f.keys.idle(15);
+    f.keys.idle();
     f.keys.type("k");
     c.requests.printer_echo = true;
     run_to_end(c, [&] {

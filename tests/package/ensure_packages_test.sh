@@ -36,7 +36,7 @@ STUB
 chmod +x "$work/dpkg/dpkg-query" "$work/bin/id" "$work/apt-get"
 mkdir "$work/apt" && mv "$work/apt-get" "$work/apt/"
 
-all="cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14"
+all="cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14 ncurses-term kitty-terminfo"
 program="cmake g++ make pkg-config libncurses-dev"
 failed=0
 # check NAME PATH_DIRS INSTALLED UID APT ARGUMENT STATUS MESSAGE APT_CALLS
@@ -64,14 +64,14 @@ check() {
 debian="$work/dpkg:$work/bin:$work/apt"
 check "everything installed: silent" "$debian" "$all" 1000 online "" 0 "" ""
 check "not root: the command to run" "$debian" "$program" 1000 online "" 1 \
-  'sudo apt-get install -y libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14' ""
+  'sudo apt-get install -y libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14 ncurses-term kitty-terminfo' ""
 check "root: the missing ones installed" "$debian" "$program libvterm-dev" 0 online "" 0 'Installing' \
   "apt-get update -qq
-apt-get install -y -qq libgtest-dev libbenchmark-dev man-db locales clang-format-14"
+apt-get install -y -qq libgtest-dev libbenchmark-dev man-db locales clang-format-14 ncurses-term kitty-terminfo"
 check "program only: the test packages not needed" "$debian" "$program" 1000 online program 0 "" ""
 check "root, offline: says so" "$debian" "$program" 0 offline "" 1 'seems to be offline' \
   "apt-get update -qq
-apt-get install -y -qq libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14"
+apt-get install -y -qq libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14 ncurses-term kitty-terminfo"
 check "root without apt-get: goes on" "$work/dpkg:$work/bin" "$program" 0 online "" 0 \
   'no apt-get to install them with; going on' ""
 check "no dpkg: checks only Debian, goes on" "$work/bin:$work/apt" "" 0 online "" 0 \

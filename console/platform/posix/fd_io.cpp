@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/fd_io.h"
+#include "console/platform/posix/fd_io.h"
 
 #include <poll.h>
 #include <unistd.h>

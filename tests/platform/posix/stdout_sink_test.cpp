@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/stdout_sink.h"
+#include "console/platform/posix/stdout_sink.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/platform/fd_io.h"
+#include "console/platform/posix/fd_io.h"
 
 namespace talvoran {
 namespace {

@@ -6,15 +6,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "console/platform/fd_io.h"
 #include "console/platform/null_display.h"
 #include "console/platform/output_failure.h"
-#include "console/platform/stream_input.h"
-#include "console/platform/terminal_bell.h"
+#include "console/platform/posix/fd_io.h"
+#include "console/platform/posix/line_printer.h"
+#include "console/platform/posix/process_signals.h"
+#include "console/platform/posix/stdout_sink.h"
+#include "console/platform/posix/stream_input.h"
+#include "console/platform/posix/terminal_bell.h"
+#include "console/platform/posix/terminal_input.h"
 #include "console/platform/terminal_capabilities.h"
 #include "console/platform/terminal_display.h"
-#include "console/platform/terminal_input.h"
 
 namespace talvoran {
 namespace {
@@ -56,7 +63,25 @@ TerminalSize terminal_size(int fd, const TerminalCapabilities& caps) {
 
 }  // namespace
 
-PlatformSession::PlatformSession(int input_fd, int output_fd)
+// Everything the session holds on this system; members in the order they
+// are set up, so that they go in the reverse order after the undo steps.
+struct PlatformSession::State {
+  State(int input_fd, int output_fd);
+  void restore();
+
+  int input_fd_, output_fd_;
+  bool input_console_, output_console_;
+  std::vector<std::function<void()>> undo_;
+  ProcessSignals signals_;
+  StdoutSink output_;
+  LinePrinter printer_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<KeySource> keys_;
+  StreamInput* stream_ = nullptr;  // keys_, when the input is redirected
+  std::string hand_back_;          // the display's hand back, for the signal handlers
+};
+
+PlatformSession::State::State(int input_fd, int output_fd)
     : input_fd_(input_fd),
       output_fd_(output_fd),
       input_console_(::isatty(input_fd) == 1),
@@ -64,14 +89,18 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
       output_(output_fd) {
   undo_.push_back([this] { output_.flush(); });
 
+  // A terminal that cannot place the cursor (TERM=dumb) gets no control
+  // string at all: it is written as a redirected output is, in lines.
+  bool output_terminal = output_console_;
   TerminalCapabilities caps;
-  if (output_console_) {
+  if (output_terminal) {
     caps = read_terminal_capabilities();
-    hand_back_ = hand_back_bytes(caps);
+    output_console_ = caps.addressable;
+    if (output_console_) hand_back_ = hand_back_bytes(caps);
   }
 
   TerminalHandBack hand_back;
-  int termios_fd = input_console_ ? input_fd_ : output_console_ ? output_fd_ : -1;
+  int termios_fd = input_console_ ? input_fd_ : output_terminal ? output_fd_ : -1;
   if (termios_fd >= 0 && ::tcgetattr(termios_fd, &hand_back.saved) == 0) {
     hand_back.termios_fd = termios_fd;
     hand_back.run = input_console_ ? raw_mode(hand_back.saved) : quiet_mode(hand_back.saved);
@@ -79,6 +108,20 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
   if (output_console_) {
     hand_back.output_fd = output_fd_;
     hand_back.bytes = hand_back_;
+  }
+  // Keys from the terminal while the output goes elsewhere: the bell and
+  // keypad transmit mode go to the keyboard's terminal.
+  std::unique_ptr<TerminalBell> bell;
+  if (input_console_ && !output_console_) {
+    TerminalCapabilities keyboard = output_terminal ? caps : read_terminal_capabilities();
+    bell = std::make_unique<TerminalBell>(input_fd_, keyboard.get(TermString::ring_bell),
+                                          keyboard.get(TermString::keypad_on),
+                                          keyboard.get(TermString::keypad_off));
+    if (bell->fd() >= 0 && keyboard.has(TermString::keypad_on)) {
+      hand_back_ = keyboard.get(TermString::keypad_off);
+      hand_back.output_fd = bell->fd();
+      hand_back.bytes = hand_back_;
+    }
   }
 
   // Handlers first, so that every later step is covered on the ways out that
@@ -94,7 +137,7 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
   }
 
   Charset charset =
-      input_console_ || output_console_ ? Charset::of_environment() : Charset::ascii();
+      input_console_ || output_terminal ? Charset::of_environment() : Charset::ascii();
   if (output_console_) {
     auto terminal = std::make_unique<TerminalDisplay>(
         caps, charset,
@@ -106,9 +149,12 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
     TerminalDisplay* shown = terminal.get();
     undo_.push_back([shown] { shown->hand_back(); });
     display_ = std::move(terminal);
-  } else if (input_console_) {
-    display_ = std::make_unique<TerminalBell>(
-        input_fd_, read_terminal_capabilities().get(TermString::ring_bell));
+  } else if (bell) {
+    bell->set_restart_check([this] { return signals_.take_repaint(); });
+    bell->start();
+    TerminalBell* keyboard = bell.get();
+    undo_.push_back([keyboard] { keyboard->hand_back(); });
+    display_ = std::move(bell);
   } else {
     display_ = std::make_unique<NullDisplay>();
   }
@@ -122,21 +168,41 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
   }
 }
 
-void PlatformSession::follow_keys_used(const std::atomic<std::uint64_t>& keys_used) {
-  if (stream_ && stream_->offset_after(0) >= 0)
-    ProcessSignals::follow_input(input_fd_, stream_->offset_after(0), &keys_used);
-}
-
-PlatformSession::~PlatformSession() {
-  restore();
-}
-
-void PlatformSession::restore() {
+void PlatformSession::State::restore() {
   while (!undo_.empty()) {
     auto step = std::move(undo_.back());
     undo_.pop_back();
     step();
   }
+}
+
+PlatformSession::PlatformSession(int input_fd, int output_fd)
+    : state_(std::make_unique<State>(input_fd, output_fd)) {}
+
+PlatformSession::~PlatformSession() {
+  restore();
+}
+
+bool PlatformSession::input_is_console() const {
+  return state_->input_console_;
+}
+
+bool PlatformSession::output_is_console() const {
+  return state_->output_console_;
+}
+
+Devices PlatformSession::devices() {
+  return {*state_->display_, *state_->keys_, state_->output_, state_->printer_};
+}
+
+void PlatformSession::restore() {
+  state_->restore();
+}
+
+void PlatformSession::follow_keys_used(const std::atomic<std::uint64_t>& keys_used) {
+  StreamInput* stream = state_->stream_;
+  if (stream && stream->offset_after(0) >= 0)
+    ProcessSignals::follow_input(state_->input_fd_, stream->offset_after(0), &keys_used);
 }
 
 }  // namespace talvoran

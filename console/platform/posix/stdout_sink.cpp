@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/stdout_sink.h"
+#include "console/platform/posix/stdout_sink.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "console/platform/fd_io.h"
+#include "console/platform/posix/fd_io.h"
 
 namespace talvoran {
 

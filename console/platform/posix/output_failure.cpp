@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/platform/fd_io.h"
-#include "console/platform/process_signals.h"
+#include "console/platform/posix/fd_io.h"
+#include "console/platform/posix/process_signals.h"
 
 namespace talvoran {
 

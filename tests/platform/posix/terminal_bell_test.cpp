@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/terminal_bell.h"
+#include "console/platform/posix/terminal_bell.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The locale's code set, and the code page matched with an 8-bit one through
+// iconv.
 #include "console/platform/charset.h"
 
 #include <iconv.h>
@@ -63,13 +65,6 @@ bool c1_control(unsigned char byte) {
 
 }  // namespace
 
-Charset Charset::utf8() {
-  return Charset(Kind::utf8);
-}
-Charset Charset::ascii() {
-  return Charset(Kind::ascii);
-}
-
 Charset Charset::eight_bit(const char* codeset) {
   Conversion to_unicode(kUnicode, codeset), from_unicode(codeset, kUnicode);
   if (!to_unicode.ok() || !from_unicode.ok()) return ascii();
@@ -84,6 +79,8 @@ Charset Charset::eight_bit(const char* codeset) {
     if (b >= 0x20 && b < 0x7F && cp != static_cast<char32_t>(b)) return ascii();  // not ASCII-based
     if (b >= 0x80 && n == 4) {
       upper_half = true;
+      if (c1_control(static_cast<unsigned char>(b)) && (cp < 0x80 || cp >= 0xA0))
+        set.character_c1_[b - 0x80] = true;
       if (!c1_control(static_cast<unsigned char>(b)))
         set.byte_codes_[b - 0x80] = cp437_code(cp).value_or(0);
     }
@@ -112,16 +109,6 @@ Charset Charset::of_environment() {
   if (::strcasecmp(codeset.c_str(), "UTF-8") == 0 || ::strcasecmp(codeset.c_str(), "utf8") == 0)
     return utf8();
   return codeset.empty() ? ascii() : eight_bit(codeset.c_str());
-}
-
-std::string_view Charset::glyph(std::uint8_t code) const {
-  if (kind_ == Kind::eight_bit) return {&glyph_bytes_[code], 1};
-  return cp437_glyph(code, kind_ == Kind::utf8);
-}
-
-std::optional<std::uint8_t> Charset::code_of_byte(std::uint8_t byte) const {
-  if (kind_ != Kind::eight_bit || byte < 0x80 || byte_codes_[byte - 0x80] == 0) return std::nullopt;
-  return byte_codes_[byte - 0x80];
 }
 
 }  // namespace talvoran
