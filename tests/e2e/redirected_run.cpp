@@ -175,7 +175,7 @@ pid_t start_program(int input_fd, int output_fd) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s : {SIGINT, SIGPIPE, SIGTERM}) signal(s, SIG_DFL);
+  for (int s : {SIGINT, SIGPIPE, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
   char name[] = "talvoran";
   char* argv[] = {name, nullptr};
   char* envp[] = {nullptr};
@@ -183,7 +183,7 @@ pid_t start_program(int input_fd, int output_fd) {
   _exit(127);
 }
 
-int file_holding(const std::string& bytes) {
+int file_holding(const std::string& bytes, off_t offset) {
   char name[] = "/tmp/talvoran-input-XXXXXX";
   int fd = mkstemp(name);
   if (fd < 0) return -1;
@@ -192,13 +192,13 @@ int file_holding(const std::string& bytes) {
     close(fd);
     return -1;
   }
-  lseek(fd, 0, SEEK_SET);
+  lseek(fd, offset, SEEK_SET);
   return fd;
 }
 
-HeldUpRun start_held_up(const std::string& script) {
+HeldUpRun start_held_up(const std::string& script, const std::string& read_before) {
   HeldUpRun run;
-  run.input_fd = file_holding(script);
+  run.input_fd = file_holding(read_before + script, static_cast<off_t>(read_before.size()));
   int out[2];
   if (run.input_fd < 0 || pipe2(out, O_CLOEXEC) != 0) return run;
   constexpr int kPipeSize = 65536;
