@@ -8,8 +8,15 @@
 // descriptor. On Windows the three are set to binary mode as well.
 #pragma once
 
+#include <string_view>
+
 namespace talvoran {
 
 void open_closed_standard_streams();
+
+// Writes a whole text to standard output outside a run (--help, --version);
+// an output that refuses it ends the process as it ends a run
+// (end_on_output_failure).
+void write_standard_output(std::string_view text);
 
 }  // namespace talvoran

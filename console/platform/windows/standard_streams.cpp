@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include "console/platform/output_failure.h"
 #include "console/platform/windows/handle_io.h"
 
 namespace talvoran {
@@ -28,6 +29,12 @@ void open_closed_standard_streams() {
     // as they are.
     ::_setmode(fd, _O_BINARY);
   }
+}
+
+void write_standard_output(std::string_view text) {
+  HANDLE out = handle_of(1);
+  if (!out) ::SetLastError(ERROR_INVALID_HANDLE);
+  if (!out || !write_all(out, text)) end_on_output_failure(static_cast<int>(::GetLastError()));
 }
 
 }  // namespace talvoran
