@@ -39,16 +39,16 @@ inline std::optional<Key> capture(ControlRequests& r, const InputEvent& event) {
   return event.key;
 }
 
-// Whether take_requests has anything to do.
-inline bool requests_pending(const ControlRequests& r) {
-  return r.break_requested || r.pause_requested || r.echo_requested || r.paused;
-}
-
 enum class RequestOutcome {
   go_on,        // nothing pending: the program goes on
   break_run,    // a break: the run ends
   stand_still,  // paused: nothing more until a key arrives
 };
+
+// Whether line_check has anything to take.
+inline bool requests_pending(const ControlRequests& r) {
+  return r.break_requested || r.pause_requested || r.echo_requested || r.paused;
+}
 
 // The repetition of line_check, echo before pause before break, as far as it
 // can go without a new key.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/keyboard.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "console/control_requests.h"
@@ -28,7 +27,7 @@ void take_in_events(Console& c, int timeout_ms) {
   std::vector<InputEvent>& events = c.key_queue.arrivals();
   std::size_t before = events.size();
   c.devices.keys.read(events, 0, want_keys);
-  if (events.size() == before && timeout_ms > 0 && !c.input_ended) {
+  if (events.size() == before && timeout_ms != 0 && !c.input_ended) {
     // Nothing has come: what was printed is shown before the wait.
     show_output(c);
     c.devices.keys.read(events, timeout_ms, want_keys);
@@ -43,12 +42,16 @@ void take_in_events(Console& c, int timeout_ms) {
 }
 
 KeyText poll_key(Console& c) {
-  pump_input(c, c.key_queue.empty() && !c.input_ended ? kIdleWaitMs : 0);
+  bool idle = c.only_looking && c.key_queue.empty() && !c.input_ended;
+  pump_input(c, idle ? kNoDeadline : 0);
   if (c.key_queue.empty()) {
     if (c.input_ended) end_program();
+    c.only_looking = true;
     return {};
   }
-  return key_text(take_key(c));
+  KeyText text = key_text(take_key(c));
+  c.only_looking = text.empty();  // a discarded key: the program still has nothing
+  return text;
 }
 
 KeyText wait_for_key_text(Console& c) {
@@ -59,12 +62,13 @@ KeyText wait_for_key_text(Console& c) {
     }
     if (take_control_requests(c)) break_program();
     if (c.input_ended) throw EndOfInput{};
-    pump_input(c, kIdleWaitMs);
+    pump_input(c, kNoDeadline);
   }
 }
 
 bool take_control_requests(Console& c) {
   if (!requests_pending(c.requests)) return false;
+  c.only_looking = false;
   for (;;) {
     switch (take_requests(c.requests)) {
       case RequestOutcome::go_on:
@@ -78,7 +82,7 @@ bool take_control_requests(Console& c) {
           c.requests.paused = false;
           return false;
         }
-        pump_input(c, kIdleWaitMs);
+        pump_input(c, kNoDeadline);
         break;
     }
   }
@@ -86,6 +90,14 @@ bool take_control_requests(Console& c) {
 
 void discard_typed_ahead(Console& c) {
   c.key_queue.clear();
+}
+
+void discard_keys_for(Console& c, std::chrono::milliseconds time) {
+  const auto end = c.devices.keys.now() + time;
+  for (auto left = time; left > left.zero() && !c.input_ended; left = end - c.devices.keys.now()) {
+    pump_input(c, static_cast<int>(left.count()));
+    discard_typed_ahead(c);
+  }
 }
 
 }  // namespace talvoran

@@ -14,6 +14,9 @@ namespace talvoran {
 // Inline, as it runs before every step: with nothing to take in and nothing
 // requested it is a few loads.
 inline void line_check(Console& c, ErrorLocation step) {
+  // A step of another number is work between two looks at the keyboard; the
+  // same step again is only the loop around a look.
+  if (step != c.step) c.only_looking = false;
   c.step = step;
   pump_input(c, 0);
   if (requests_pending(c.requests) && take_control_requests(c)) break_program();

@@ -31,6 +31,15 @@ constexpr const char* kFallback[] = {
     "\x1b[1m",
     "\x1b[5m",
     "\x1b[7m",
+    "\x1b[?1h\x1b=",
+    "\x1b[?1l\x1b>",
+    "\x1b[0 q",
+    "",  // the cursor's colour is set through terminfo only
+    "",
+    "\x1b[@",
+    "\x1b[%p1%d@",
+    "\x1b[4h",
+    "\x1b[4l",
 };
 static_assert(std::size(kFallback) == static_cast<std::size_t>(TermString::count));
 

@@ -45,6 +45,7 @@ void fail(const char* what) {
   std::vector<std::string> env{"TERM=" + options.term};
   if (!options.locale.empty()) env.push_back("LC_ALL=" + options.locale);
   if (!options.locale_path.empty()) env.push_back("LOCPATH=" + options.locale_path);
+  for (const auto& variable : options.environment) env.push_back(variable);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -81,6 +82,7 @@ struct VtermCallbacks {
   static int settermprop(VTermProp prop, VTermValue* value, void* user) {
     auto& self = *static_cast<PtyTerminal*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) self.cursor_visible_ = value->boolean;
+    if (prop == VTERM_PROP_CURSORBLINK) self.cursor_blink_ = value->boolean;
     if (prop == VTERM_PROP_CURSORSHAPE) {
       self.cursor_shape_ = value->number == VTERM_PROP_CURSORSHAPE_UNDERLINE
                                ? CursorShape::underline
@@ -101,7 +103,9 @@ struct VtermCallbacks {
   // terminal's would.
   static void output(const char* s, size_t len, void* user) {
     auto& self = *static_cast<PtyTerminal*>(user);
-    if (self.master_ >= 0 && write(self.master_, s, len) < 0) {
+    if (self.capture_) {
+      self.capture_->append(s, len);
+    } else if (self.master_ >= 0 && write(self.master_, s, len) < 0) {
     }
   }
 };
@@ -182,6 +186,15 @@ void PtyTerminal::send(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+std::string PtyTerminal::key_bytes(TerminalKey key) {
+  std::string out;
+  capture_ = &out;
+  vterm_keyboard_key(vterm_, key == TerminalKey::up ? VTERM_KEY_UP : VTERM_KEY_KP_ENTER,
+                     VTERM_MOD_NONE);
+  capture_ = nullptr;
+  return out;
 }
 
 void PtyTerminal::write_as_next_program(std::string_view bytes) {
@@ -409,6 +422,7 @@ ScreenCell PtyTerminal::cell(int row, int column) const {
   out.reverse = c.attrs.reverse;
   out.blink = c.attrs.blink;
   out.bold = c.attrs.bold;
+  out.default_colours = VTERM_COLOR_IS_DEFAULT_FG(&c.fg) && VTERM_COLOR_IS_DEFAULT_BG(&c.bg);
   if (out.reverse) std::swap(out.foreground, out.background);
   return out;
 }
@@ -453,6 +467,10 @@ termios PtyTerminal::termios_now() const {
   termios t{};
   if (tcgetattr(slave_, &t) < 0) fail("tcgetattr");
   return t;
+}
+
+void PtyTerminal::set_termios(const termios& settings) {
+  if (tcsetattr(slave_, TCSANOW, &settings) < 0) fail("tcsetattr");
 }
 
 bool PtyTerminal::termios_restored() const {

@@ -43,11 +43,12 @@ struct PtyOptions {
   int rows = 25;
   int columns = 80;
   std::string term = "xterm-256color";
-  std::string locale = "C.UTF-8";      // LC_ALL; empty: not set
-  std::string locale_path{};           // LOCPATH, where that locale is found; empty: not set
-  bool stdin_pipe = false;             // standard input is a pipe fed by send()
-  bool stdout_pipe = false;            // standard output is a pipe, read into piped_output()
-  std::vector<int> ignored_signals{};  // ignored when the program starts, as nohup does
+  std::string locale = "C.UTF-8";          // LC_ALL; empty: not set
+  std::string locale_path{};               // LOCPATH, where that locale is found; empty: not set
+  bool stdin_pipe = false;                 // standard input is a pipe fed by send()
+  bool stdout_pipe = false;                // standard output is a pipe, read into piped_output()
+  std::vector<int> ignored_signals{};      // ignored when the program starts, as nohup does
+  std::vector<std::string> environment{};  // more variables, NAME=value
 };
 
 enum class CursorShape { block, underline, bar };
@@ -59,7 +60,11 @@ struct ScreenCell {
   bool reverse = false;
   bool blink = false;
   bool bold = false;
+  bool default_colours = false;  // in the terminal's own colours, not set ones
 };
+
+// Keys as the emulated terminal sends them in the modes the program set.
+enum class TerminalKey { up, keypad_enter };
 
 class PtyTerminal {
  public:
@@ -70,6 +75,9 @@ class PtyTerminal {
 
   // Keys: bytes to the terminal (or to the standard input pipe).
   void send(std::string_view bytes);
+  // What the emulated terminal would send for a key now, in the modes the
+  // program has set (keypad transmit mode, cursor key mode); nothing is sent.
+  std::string key_bytes(TerminalKey key);
   void close_stdin_pipe();
   void close_stdout_pipe();  // the reader of standard output goes away
   // Bytes written to the terminal from the slave side, as the next program
@@ -121,6 +129,7 @@ class PtyTerminal {
   int cursor_column() const;
   bool cursor_visible() const { return cursor_visible_; }
   CursorShape cursor_shape() const { return cursor_shape_; }
+  bool cursor_blinks() const { return cursor_blink_; }
   int bells() const { return bells_; }
   int lines_scrolled_off() const { return lines_pushed_; }  // rows pushed off the top
 
@@ -130,6 +139,8 @@ class PtyTerminal {
   // The terminal settings seen on the slave side, before the run and now.
   const termios& termios_before() const { return before_; }
   termios termios_now() const;
+  // Settings made on the slave side, as another program on the terminal does.
+  void set_termios(const termios& settings);
   bool termios_restored() const;
 
  private:
@@ -150,6 +161,8 @@ class PtyTerminal {
   VTermScreen* screen_ = nullptr;
   bool cursor_visible_ = true;
   CursorShape cursor_shape_ = CursorShape::block;
+  bool cursor_blink_ = false;
+  std::string* capture_ = nullptr;  // where the terminal's own output goes instead, for key_bytes
   int bells_ = 0, lines_pushed_ = 0;
   std::string raw_, piped_;
 };

@@ -16,9 +16,10 @@ namespace {
 
 TEST(TerminalEvents, GrowingTheTerminalShowsTheWholeGrid) {
   PtyTerminal term({.rows = 20, .columns = 60});
-  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  ASSERT_TRUE(term.wait_for_screen(
+      [&] { return term.row_text(1).find("too small") != std::string::npos; }));
   term.send("l\r\r");
-  ASSERT_TRUE(term.wait_for_text(8, 1, "Grid square = JJ00AA")) << term.screen_dump();
+  term.settle();
   term.resize(30, 100);
   std::vector<Row> rows = {
       {1, "LAT/LON"},

@@ -3,14 +3,16 @@
 # Configures a fresh build with BUILD_TESTING=OFF and checks that it looks for
 # none of the test libraries and defines none of the test or benchmark targets,
 # and that it writes compile_commands.json for editors.
-#   build_without_tests.sh CMAKE SOURCE_DIR CXX_COMPILER
+# A cross build hands in its toolchain file too.
+#   build_without_tests.sh CMAKE SOURCE_DIR CXX_COMPILER [TOOLCHAIN_FILE]
 set -eu
-cmake=$1 source=$2 compiler=$3
+cmake=$1 source=$2 compiler=$3 toolchain=${4:-}
 build=$(mktemp -d)
 trap 'rm -rf "$build"' EXIT
 fail() { printf 'BUILD_TESTING=OFF: %s\n' "$*"; exit 1; }
 
-"$cmake" -S "$source" -B "$build" -G "Unix Makefiles" -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER="$compiler" > "$build/log" 2>&1 ||
+"$cmake" -S "$source" -B "$build" -G "Unix Makefiles" -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER="$compiler" \
+  ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} > "$build/log" 2>&1 ||
   { cat "$build/log"; fail "configuring failed"; }
 looked_up=$(grep -i -E '^(GTest|benchmark|pkgcfg_lib_VTERM|VTERM|Threads)' "$build/CMakeCache.txt" || true)
 [ -z "$looked_up" ] || fail "test libraries looked up:

@@ -79,6 +79,8 @@ Charset Charset::eight_bit(const char* codeset) {
     if (b >= 0x20 && b < 0x7F && cp != static_cast<char32_t>(b)) return ascii();  // not ASCII-based
     if (b >= 0x80 && n == 4) {
       upper_half = true;
+      if (c1_control(static_cast<unsigned char>(b)) && (cp < 0x80 || cp >= 0xA0))
+        set.character_c1_[b - 0x80] = true;
       if (!c1_control(static_cast<unsigned char>(b)))
         set.byte_codes_[b - 0x80] = cp437_code(cp).value_or(0);
     }

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <string_view>
 
@@ -14,6 +15,10 @@ namespace talvoran {
 // when the descriptor refuses them (a closed pipe, a full disk, a hung-up
 // terminal).
 bool write_all(int fd, std::string_view bytes);
+// write_all as a writer of standard output's sink: 0, or errno.
+inline int write_or_error(int fd, std::string_view bytes) {
+  return write_all(fd, bytes) ? 0 : errno;
+}
 
 // One read, retried after signals: the bytes read, 0 at end of file, -1 on
 // an error (EAGAIN included).

@@ -16,11 +16,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Status = Printer::Status;
 
-// The pause between two tries at a printer that takes no more bytes. The
-// parallel port driver has no poll of its own (it always seems writable), so
-// the waits are plain pauses; the status is read again after each, so paper
-// running out during a wait is told at once.
+// A printer that takes no more bytes is waited for in one poll() until it
+// takes them again, its status read again at least this often, so that
+// paper running out during the wait is told soon.
+constexpr std::chrono::milliseconds kStatusLook{250};
+// The parallel port driver has no poll of its own: it always seems writable.
+// Once a poll that said so is followed by a write that cannot go on, the
+// waits are plain pauses of this length, the status read after each.
 constexpr std::chrono::milliseconds kLook{20};
+
+int milliseconds_up_to(Clock::duration left, std::chrono::milliseconds most) {
+  return static_cast<int>(
+      std::chrono::ceil<std::chrono::milliseconds>(std::min<Clock::duration>(left, most)).count());
+}
 
 }  // namespace
 
@@ -35,9 +43,17 @@ int request_line_printer_status(int fd, int* bits) {
   return ::ioctl(fd, LPGETSTATUS, bits);
 }
 
+bool wait_until_writable(int fd, int timeout_ms) {
+  pollfd p{fd, POLLOUT, 0};
+  return ::poll(&p, 1, timeout_ms) > 0;
+}
+
 LinePrinter::LinePrinter(std::vector<std::string> paths, std::chrono::milliseconds busy_wait,
-                         StatusRequest status_request)
-    : paths_(std::move(paths)), busy_wait_(busy_wait), status_request_(std::move(status_request)) {}
+                         StatusRequest status_request, WritableWait writable_wait)
+    : paths_(std::move(paths)),
+      busy_wait_(busy_wait),
+      status_request_(std::move(status_request)),
+      writable_wait_(std::move(writable_wait)) {}
 
 LinePrinter::~LinePrinter() {
   if (fd_ >= 0) ::close(fd_);
@@ -71,10 +87,12 @@ Status LinePrinter::write(std::string_view bytes) {
   if (!open_device()) return Status::failed;
   if (Status s = device_status(); s != Status::ok) return s;
   const auto deadline = Clock::now() + busy_wait_;
+  bool said_writable = false;  // the last poll said the printer takes bytes
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
+      said_writable = false;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -82,9 +100,12 @@ Status LinePrinter::write(std::string_view bytes) {
       if (Status s = device_status(); s != Status::ok) return s;
       auto left = deadline - Clock::now();
       if (left <= Clock::duration::zero()) return Status::not_ready;  // still busy
-      auto pause =
-          std::chrono::ceil<std::chrono::milliseconds>(std::min<Clock::duration>(left, kLook));
-      ::poll(nullptr, 0, static_cast<int>(pause.count()));
+      if (said_writable) polls_ = false;
+      if (polls_) {
+        said_writable = writable_wait_(fd_, milliseconds_up_to(left, kStatusLook));
+      } else {
+        ::poll(nullptr, 0, milliseconds_up_to(left, kLook));
+      }
       continue;
     }
     // The driver refused the bytes: its status says why, if it can.

@@ -18,7 +18,10 @@ volatile sig_atomic_t g_break = 0;
 volatile sig_atomic_t g_repaint = 0;
 int g_pipe[2] = {-1, -1};
 TerminalHandBack g_terminal;
-char g_bytes[256];
+// The hand back whole, however long the terminal's strings are: a copy of
+// its own size, made before the handlers are installed and freed after
+// they are gone.
+char* g_bytes = nullptr;
 std::size_t g_bytes_size = 0;
 struct sigaction g_stop_action;
 int g_input_fd = -1;
@@ -165,8 +168,11 @@ ProcessSignals::~ProcessSignals() {
 void ProcessSignals::install(const TerminalHandBack& terminal) {
   uninstall();
   g_terminal = terminal;
-  g_bytes_size = std::min(terminal.bytes.size(), sizeof g_bytes);
-  if (g_bytes_size > 0) std::memcpy(g_bytes, terminal.bytes.data(), g_bytes_size);
+  if (!terminal.bytes.empty()) {
+    g_bytes = new char[terminal.bytes.size()];
+    std::memcpy(g_bytes, terminal.bytes.data(), terminal.bytes.size());
+    g_bytes_size = terminal.bytes.size();
+  }
   g_terminal.bytes = {};
   g_break = 0;
   g_repaint = 0;
@@ -187,6 +193,8 @@ void ProcessSignals::uninstall() {
   }
   g_terminal = TerminalHandBack{};
   g_bytes_size = 0;
+  delete[] g_bytes;
+  g_bytes = nullptr;
   g_input_fd = -1;
   g_keys_used = nullptr;
   installed_ = false;

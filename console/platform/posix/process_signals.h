@@ -27,7 +27,7 @@ struct TerminalHandBack {
   termios saved{};         // the settings found at start
   termios run{};           // the settings of the run
   int output_fd = -1;      // -1: nothing was drawn on a terminal
-  std::string_view bytes;  // what hands the display back (at most 255 bytes)
+  std::string_view bytes;  // what hands the display back, copied whole by install()
 };
 
 class ProcessSignals : public SignalEvents {

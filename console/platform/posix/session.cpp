@@ -16,10 +16,10 @@
 #include "console/platform/posix/fd_io.h"
 #include "console/platform/posix/line_printer.h"
 #include "console/platform/posix/process_signals.h"
-#include "console/platform/posix/stdout_sink.h"
 #include "console/platform/posix/stream_input.h"
 #include "console/platform/posix/terminal_bell.h"
 #include "console/platform/posix/terminal_input.h"
+#include "console/platform/stdout_sink.h"
 #include "console/platform/terminal_capabilities.h"
 #include "console/platform/terminal_display.h"
 
@@ -86,17 +86,21 @@ PlatformSession::State::State(int input_fd, int output_fd)
       output_fd_(output_fd),
       input_console_(::isatty(input_fd) == 1),
       output_console_(::isatty(output_fd) == 1),
-      output_(output_fd) {
+      output_([output_fd](std::string_view bytes) { return write_or_error(output_fd, bytes); }) {
   undo_.push_back([this] { output_.flush(); });
 
+  // A terminal that cannot place the cursor (TERM=dumb) gets no control
+  // string at all: it is written as a redirected output is, in lines.
+  bool output_terminal = output_console_;
   TerminalCapabilities caps;
-  if (output_console_) {
+  if (output_terminal) {
     caps = read_terminal_capabilities();
-    hand_back_ = hand_back_bytes(caps);
+    output_console_ = caps.addressable;
+    if (output_console_) hand_back_ = hand_back_bytes(caps);
   }
 
   TerminalHandBack hand_back;
-  int termios_fd = input_console_ ? input_fd_ : output_console_ ? output_fd_ : -1;
+  int termios_fd = input_console_ ? input_fd_ : output_terminal ? output_fd_ : -1;
   if (termios_fd >= 0 && ::tcgetattr(termios_fd, &hand_back.saved) == 0) {
     hand_back.termios_fd = termios_fd;
     hand_back.run = input_console_ ? raw_mode(hand_back.saved) : quiet_mode(hand_back.saved);
@@ -104,6 +108,20 @@ PlatformSession::State::State(int input_fd, int output_fd)
   if (output_console_) {
     hand_back.output_fd = output_fd_;
     hand_back.bytes = hand_back_;
+  }
+  // Keys from the terminal while the output goes elsewhere: the bell and
+  // keypad transmit mode go to the keyboard's terminal.
+  std::unique_ptr<TerminalBell> bell;
+  if (input_console_ && !output_console_) {
+    TerminalCapabilities keyboard = output_terminal ? caps : read_terminal_capabilities();
+    bell = std::make_unique<TerminalBell>(input_fd_, keyboard.get(TermString::ring_bell),
+                                          keyboard.get(TermString::keypad_on),
+                                          keyboard.get(TermString::keypad_off));
+    if (bell->fd() >= 0 && keyboard.has(TermString::keypad_on)) {
+      hand_back_ = keyboard.get(TermString::keypad_off);
+      hand_back.output_fd = bell->fd();
+      hand_back.bytes = hand_back_;
+    }
   }
 
   // Handlers first, so that every later step is covered on the ways out that
@@ -119,7 +137,7 @@ PlatformSession::State::State(int input_fd, int output_fd)
   }
 
   Charset charset =
-      input_console_ || output_console_ ? Charset::of_environment() : Charset::ascii();
+      input_console_ || output_terminal ? Charset::of_environment() : Charset::ascii();
   if (output_console_) {
     auto terminal = std::make_unique<TerminalDisplay>(
         caps, charset,
@@ -131,9 +149,12 @@ PlatformSession::State::State(int input_fd, int output_fd)
     TerminalDisplay* shown = terminal.get();
     undo_.push_back([shown] { shown->hand_back(); });
     display_ = std::move(terminal);
-  } else if (input_console_) {
-    display_ = std::make_unique<TerminalBell>(
-        input_fd_, read_terminal_capabilities().get(TermString::ring_bell));
+  } else if (bell) {
+    bell->set_restart_check([this] { return signals_.take_repaint(); });
+    bell->start();
+    TerminalBell* keyboard = bell.get();
+    undo_.push_back([keyboard] { keyboard->hand_back(); });
+    display_ = std::move(bell);
   } else {
     display_ = std::make_unique<NullDisplay>();
   }

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 
+#include "console/platform/output_failure.h"
+#include "console/platform/posix/fd_io.h"
+
 namespace talvoran {
 
 void open_closed_standard_streams() {
@@ -15,6 +18,10 @@ void open_closed_standard_streams() {
     int opened = ::open("/dev/null", O_RDONLY | O_NOCTTY);
     if (opened >= 0 && opened != fd) ::close(opened);
   }
+}
+
+void write_standard_output(std::string_view text) {
+  if (!write_all(1, text)) end_on_output_failure(errno);
 }
 
 }  // namespace talvoran

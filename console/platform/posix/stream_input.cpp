@@ -46,18 +46,29 @@ void StreamInput::take_chunk(std::vector<InputEvent>& events, std::size_t size) 
     to[i] = {InputEvent::Kind::key, character_key(static_cast<std::uint8_t>(buffer_[i]))};
 }
 
-// Waits at most timeout_ms for the input (fd, or -1 for none) or a signal;
-// whether the input has something (bytes, or its end) to read.
-bool StreamInput::wait(int fd, int timeout_ms) {
+std::chrono::milliseconds StreamInput::now() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// Waits at most timeout_ms (kNoDeadline: for as long as it takes) for the
+// input (fd, or -1 for none) or a signal: which came first. The input comes
+// with bytes or with its end to read.
+StreamInput::Woken StreamInput::wait(int fd, int timeout_ms) {
   pollfd fds[2];
   nfds_t count = 0;
   if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
   int wake = signals_.wake_fd();
   if (wake >= 0) fds[count++] = {wake, POLLIN, 0};
-  // With nothing to watch, poll() still waits out the time: no loop spins.
-  if (::poll(fds, count, timeout_ms) <= 0) return false;
-  if (wake >= 0 && fds[count - 1].revents != 0) signals_.drain();
-  return fd >= 0 && fds[0].revents != 0;
+  // With nothing to watch, poll() still waits out the time: no loop spins;
+  // with no time either, nothing could end the wait.
+  if (count == 0 && timeout_ms < 0) return Woken::nothing;
+  int ready = ::poll(fds, count, timeout_ms);
+  if (ready < 0 && errno == EINTR) return Woken::signal;
+  if (ready <= 0) return Woken::nothing;
+  if (fd >= 0 && fds[0].revents != 0) return Woken::input;
+  signals_.drain();
+  return Woken::signal;
 }
 
 void StreamInput::read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) {
@@ -79,20 +90,24 @@ void StreamInput::read(std::vector<InputEvent>& events, int timeout_ms, bool wan
 
 void StreamInput::wait_and_read(std::vector<InputEvent>& events, int timeout_ms, bool read_input) {
   using Clock = std::chrono::steady_clock;
-  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  const bool forever = timeout_ms < 0;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   for (;;) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    bool input_ready =
-        wait(read_input ? fd_ : -1, static_cast<int>(std::max<decltype(left)>(left, 0)));
+    Woken woken = wait(read_input ? fd_ : -1,
+                       forever ? kNoDeadline : static_cast<int>(std::max<decltype(left)>(left, 0)));
     if (signals_.take_break()) {
       events.push_back({InputEvent::Kind::break_key, {}});
       return;
     }
-    if (input_ready) {
+    if (woken == Woken::input) {
       take_chunk(events, buffer_.size());
       if (!events.empty()) return;
     }
-    if (Clock::now() >= deadline) return;
+    // A signal ends the wait for its answer (a window change repaints a
+    // terminal that the output goes to).
+    if (woken == Woken::signal || (woken == Woken::nothing && forever)) return;
+    if (!forever && Clock::now() >= deadline) return;
   }
 }
 

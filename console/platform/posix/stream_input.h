@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,7 @@ class StreamInput : public KeySource {
   StreamInput(int fd, SignalEvents& signals);
   void read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) override;
   void give_back_unused(std::uint64_t keys_used) override;
+  std::chrono::milliseconds now() const override;
   // Only a SIGINT adds to what a look that wants no keys reports.
   const volatile std::sig_atomic_t* quiet_unless() const override { return signals_.break_flag(); }
 
@@ -36,7 +38,8 @@ class StreamInput : public KeySource {
 
  private:
   void take_chunk(std::vector<InputEvent>& events, std::size_t size);
-  bool wait(int fd, int timeout_ms);
+  enum class Woken { nothing, input, signal };
+  Woken wait(int fd, int timeout_ms);
   void wait_and_read(std::vector<InputEvent>& events, int timeout_ms, bool read_input);
 
   int fd_;

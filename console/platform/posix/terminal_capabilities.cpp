@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace talvoran {
 
@@ -11,8 +12,9 @@ namespace {
 
 // Capability names in terminfo, in the order of TermString.
 constexpr const char* kTerminfoNames[] = {
-    "civis", "cnorm", "cvvis", "Ss",   "bel", "rmam",  "smam",  "sgr0", "clear", "cup", "cuf",
-    "cr",    "csr",   "ind",   "indn", "ech", "setaf", "setab", "bold", "blink", "rev",
+    "civis", "cnorm", "cvvis", "Ss",  "bel",  "rmam", "smam",  "sgr0",  "clear", "cup",
+    "cuf",   "cr",    "csr",   "ind", "indn", "ech",  "setaf", "setab", "bold",  "blink",
+    "rev",   "smkx",  "rmkx",  "Se",  "Cs",   "Cr",   "ich1",  "ich",   "smir",  "rmir",
 };
 static_assert(std::size(kTerminfoNames) == static_cast<std::size_t>(TermString::count));
 
@@ -48,7 +50,16 @@ std::string TerminalCapabilities::format(TermString s, int p1, int p2) const {
   return out != nullptr ? std::string(out) : std::string();
 }
 
-TerminalCapabilities read_terminal_capabilities() {
+std::string TerminalCapabilities::format_text(TermString s, const char* text) const {
+  const std::string& form = get(s);
+  if (form.empty()) return {};
+  const char* out = tiparm(form.c_str(), text);
+  return out != nullptr ? std::string(out) : std::string();
+}
+
+namespace {
+
+TerminalCapabilities capabilities_of_term() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
     auto caps = fallback_capabilities();
@@ -73,14 +84,36 @@ TerminalCapabilities read_terminal_capabilities() {
   caps.late_wrap = tigetflag("xenl") > 0;
   caps.entry_rows = std::max(tigetnum("lines"), 0);
   caps.entry_columns = std::max(tigetnum("cols"), 0);
+  char* title = tigetstr("tsl");
+  bool takes_osc = title != nullptr && title != reinterpret_cast<char*>(-1) &&
+                   std::string_view(title).starts_with("\x1b]");
   del_curterm(cur_term);
   if (!caps.has(TermString::move_to)) {
-    auto fallback = fallback_capabilities();
-    fallback.source =
-        std::string("ECMA-48 fallback: terminfo entry ") + term + " cannot address the cursor";
-    return fallback;
+    // Screen readers and editors' shell buffers: no control string at all,
+    // but the bell.
+    TerminalCapabilities plain;
+    plain.get(TermString::ring_bell) = caps.get(TermString::ring_bell);
+    plain.addressable = false;
+    plain.source = std::string("terminfo entry ") + term + ", which cannot address the cursor";
+    return plain;
+  }
+  // An entry without the cursor's colour whose terminal takes OSC strings
+  // (it sets its title with one) gets xterm's: a terminal ignores an OSC it
+  // does not know.
+  if (!caps.has(TermString::cursor_colour) && takes_osc) {
+    caps.get(TermString::cursor_colour) = "\x1b]12;%p1%s\a";
+    caps.get(TermString::cursor_colour_reset) = "\x1b]112\a";
   }
   caps.source = std::string("terminfo entry ") + term;
+  return caps;
+}
+
+}  // namespace
+
+TerminalCapabilities read_terminal_capabilities() {
+  TerminalCapabilities caps = capabilities_of_term();
+  const char* no_colour = std::getenv("NO_COLOR");
+  if (no_colour != nullptr && *no_colour != '\0') caps.colours = 0;
   return caps;
 }
 

@@ -22,6 +22,7 @@ class TerminalInput : public KeySource {
                 const Charset& charset = Charset::utf8())
       : fd_(fd), signals_(signals), escape_timeout_(escape_timeout_ms), decoder_(charset) {}
   void read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) override;
+  std::chrono::milliseconds now() const override;
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -4,7 +4,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/platform/posix/stream_input.h"
@@ -23,19 +28,36 @@ class FakeSignals : public SignalEvents {
   }
   void send_break() {
     break_ = true;
-    EXPECT_EQ(::write(pipe_[1], "x", 1), 1);
+    send_other();
   }
+  // A signal that only wakes the reader: a window change, a continue.
+  void send_other() { EXPECT_EQ(::write(pipe_[1], "x", 1), 1); }
   int wake_fd() const override { return pipe_[0]; }
   void drain() override {
     char b[16];
     EXPECT_GT(::read(pipe_[0], b, sizeof b), 0);
   }
-  bool take_break() override { return std::exchange(break_, false); }
+  bool take_break() override { return break_.exchange(false); }
 
  private:
   int pipe_[2];
-  bool break_ = false;
+  std::atomic<bool> break_ = false;
 };
+
+// A read with no deadline, ended by a break after two seconds if nothing
+// else ends it, so that a wait that does not end fails the test rather than
+// hanging it.
+std::vector<InputEvent> read_with_no_deadline(KeySource& keys, FakeSignals& signals) {
+  std::vector<InputEvent> events;
+  std::promise<void> done;
+  std::thread watchdog([&, ended = done.get_future()] {
+    if (ended.wait_for(std::chrono::seconds(2)) != std::future_status::ready) signals.send_break();
+  });
+  keys.read(events, kNoDeadline, true);
+  done.set_value();
+  watchdog.join();
+  return events;
+}
 
 // The input end of a pipe that the test writes keys into.
 class InputPipe {
@@ -170,6 +192,37 @@ TEST(TerminalInput, DecodesKeysAndTellsALoneEscByItsTimeout) {
   input.close_writer();
   keys.read(events, 1000, true);
   EXPECT_EQ(events, std::vector<InputEvent>{kEnd});
+}
+
+// A wait with no deadline lasts until something comes: a key, the end of the
+// input, or a signal, which ends it without an event for the caller to
+// answer (a window change); the escape time-out still tells a lone Esc.
+TEST(InputSources, AWaitWithNoDeadlineEndsWithWhatComes) {
+  for (bool terminal : {true, false}) {
+    FakeSignals signals;
+    InputPipe input;
+    std::unique_ptr<KeySource> keys;
+    if (terminal) {
+      keys = std::make_unique<TerminalInput>(input.fd(), signals, 5);
+    } else {
+      keys = std::make_unique<StreamInput>(input.fd(), signals);
+    }
+    signals.send_other();
+    EXPECT_EQ(read_with_no_deadline(*keys, signals), std::vector<InputEvent>{}) << terminal;
+    input.send("a");
+    EXPECT_EQ(read_with_no_deadline(*keys, signals),
+              std::vector<InputEvent>{key(character_key('a'))})
+        << terminal;
+    if (terminal) {
+      input.send("\x1b");
+      EXPECT_EQ(read_with_no_deadline(*keys, signals),
+                std::vector<InputEvent>{key(character_key(27))});
+    }
+    signals.send_break();
+    EXPECT_EQ(read_with_no_deadline(*keys, signals), std::vector<InputEvent>{kBreak}) << terminal;
+    input.close_writer();
+    EXPECT_EQ(read_with_no_deadline(*keys, signals), std::vector<InputEvent>{kEnd}) << terminal;
+  }
 }
 
 }  // namespace

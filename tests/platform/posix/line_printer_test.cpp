@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "console/line_check.h"
 #include "console/output.h"
@@ -110,6 +112,55 @@ TEST_F(LinePrinterDevice, ADeviceThatStopsTakingBytesTimesOutAfterTheWait) {
   std::string taken = drain(reader);
   EXPECT_GT(taken.size(), 0u);
   EXPECT_EQ(taken, std::string(taken.size(), 'x'));
+  ::close(reader);
+}
+
+// A printer that takes no bytes for a while (the reader of the FIFO starts
+// late): the write sleeps until it takes them again, waking a few times at
+// most (for a look at the status), not many times a second.
+TEST_F(LinePrinterDevice, ADeviceThatTakesNoBytesForAWhileIsWaitedForAsleep) {
+  std::string device = fifo("lp0");
+  int reader = ::open(device.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  LinePrinter printer({device}, 5s);
+  std::string page(::fcntl(reader, F_GETPIPE_SZ) + 8192, 'x');  // more than the FIFO holds
+  std::string taken;
+  std::thread late_reader([&] {
+    std::this_thread::sleep_for(400ms);  // a printer busy with something else
+    while (taken.size() < page.size()) {
+      pollfd p{reader, POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0) break;
+      taken += drain(reader);
+    }
+  });
+  auto switches = [] {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+  };
+  long before = switches();
+  EXPECT_EQ(printer.write(page), Status::ok);
+  long wakeups = switches() - before;
+  late_reader.join();
+  EXPECT_EQ(taken, page);
+  EXPECT_LE(wakeups, 5);
+  ::close(reader);
+}
+
+// A driver with no poll of its own (the parallel port's) says it takes bytes
+// while its writes cannot go on: its waits become pauses, not a loop that
+// spins until the wait is over.
+TEST_F(LinePrinterDevice, ADriverWhosePollAlwaysSaysWritableIsWaitedForInPauses) {
+  std::string device = fifo("lp0");
+  int reader = ::open(device.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  int polls = 0;
+  LinePrinter printer({device}, 100ms, request_line_printer_status, [&](int, int) {
+    ++polls;
+    return true;
+  });
+  EXPECT_EQ(printer.write(std::string(::fcntl(reader, F_GETPIPE_SZ) + 1, 'x')), Status::not_ready);
+  EXPECT_EQ(polls, 1);
   ::close(reader);
 }
 

@@ -10,10 +10,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "console/platform/output_failure.h"
 
 namespace talvoran {
 namespace {
@@ -219,6 +224,64 @@ TEST(PlatformSession, SignalsIgnoredAtStartStayIgnored) {
   int status = child.wait(WUNTRACED);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
+
+// Standard input a file that an earlier reader left at offset 5: the run
+// reads a chunk ahead and has used 7 keys when it ends by a way that skips
+// its own end. The offset is left after the keys used, counted from where
+// the run found it. A terminal that hangs up is one of these ways: SIGHUP,
+// or with SIGHUP ignored a write that fails (EIO).
+struct SkippedEnd {
+  const char* name;
+  void (*end)();
+  int signal;  // the signal that ends the run, or 0 for the exit status
+  int status;
+};
+
+class SkippedEndTest : public testing::TestWithParam<SkippedEnd> {};
+
+TEST_P(SkippedEndTest, GivesBackTheInputFromWhereTheRunFoundIt) {
+  char name[] = "/tmp/talvoran-input-XXXXXX";
+  int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::unlink(name);
+  std::string bytes = "read\n" + std::string(300, 'x');
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::lseek(fd, 5, SEEK_SET);
+  SessionChild child(
+      [end = GetParam().end](PlatformSession& s, int, int) {
+        std::atomic<std::uint64_t> used{0};
+        s.follow_keys_used(used);
+        std::vector<InputEvent> events;
+        s.devices().keys.read(events, 0, true);
+        if (events.size() != 300) return 6;
+        used = 7;
+        end();
+        return 7;
+      },
+      false,
+      [fd] {
+        ::dup2(fd, 0);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);  // the failed output's message
+      });
+  int status = child.wait();
+  if (GetParam().signal != 0) {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << status;
+  } else {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == GetParam().status) << status;
+  }
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 12);
+  ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, SkippedEndTest,
+    testing::Values(SkippedEnd{"SIGTERM", [] { ::raise(SIGTERM); }, SIGTERM, 0},
+                    SkippedEnd{"SIGHUP", [] { ::raise(SIGHUP); }, SIGHUP, 0},
+                    SkippedEnd{"FailedOutput", [] { end_on_output_failure(EIO); }, 0,
+                               kOutputFailureStatus},
+                    SkippedEnd{"ReaderGone", [] { end_on_output_failure(EPIPE); }, SIGPIPE, 0}),
+    [](const testing::TestParamInfo<SkippedEnd>& info) { return std::string(info.param.name); });
 
 TEST(PlatformSession, OutputOnTheTerminalWithRedirectedInputOnlyStopsTheEcho) {
   SessionChild child(

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/posix/stdout_sink.h"
+#include "console/platform/stdout_sink.h"
 
-#include <cerrno>
 #include <cstring>
-
-#include "console/platform/posix/fd_io.h"
 
 namespace talvoran {
 
@@ -20,11 +17,13 @@ void StdoutSink::hand_on() {
 void StdoutSink::write_out(std::size_t n) {
   char* buffer = buffer_.get();
   std::size_t rest = static_cast<std::size_t>(next_ - buffer) - n;
-  if (!broken_ && n > 0 && !write_all(fd_, std::string_view(buffer, n))) {
-    broken_ = true;
-    next_ = buffer;
-    on_failure_(errno);
-    return;
+  if (!broken_ && n > 0) {
+    if (int error = write_(std::string_view(buffer, n)); error != 0) {
+      broken_ = true;
+      next_ = buffer;
+      on_failure_(error);
+      return;
+    }
   }
   if (broken_) rest = 0;  // dropped
   std::memmove(buffer, buffer + n, rest);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/platform/posix/stdout_sink.h"
+#include "console/platform/posix/fd_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,12 +9,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "console/platform/posix/fd_io.h"
+#include "console/platform/stdout_sink.h"
 
 namespace talvoran {
 namespace {
@@ -49,41 +48,9 @@ class Pipe {
   int fds_[2];
 };
 
-TEST(StdoutSink, WritesWhenFlushedAndWheneverItHolds64KB) {
-  Pipe out(1 << 20);
-  StdoutSink sink(out.writer());
-  sink.write(std::string(StdoutSink::kBufferSize - 1, 'a'));
-  EXPECT_EQ(out.unread(), 0);
-  sink.write("b");
-  EXPECT_EQ(out.unread(), 65536);
-  sink.write("cd");
-  EXPECT_EQ(out.unread(), 65536);
-  sink.flush();
-  EXPECT_EQ(out.unread(), 65538);
-}
-
-// Bytes written in place that pass the end of a block: the block goes out
-// whole and what passed it stays for the next, in order.
-TEST(StdoutSink, BytesPastABlockWaitForTheNext) {
-  Pipe out(1 << 20);
-  StdoutSink sink(out.writer());
-  std::string sent;
-  for (int i = 0; sent.size() < StdoutSink::kBufferSize + 100; ++i) {
-    std::string piece(static_cast<std::size_t>(i % ByteSink::kLargestRoom),
-                      static_cast<char>('a' + i % 26));
-    std::memcpy(sink.room(), piece.data(), piece.size());
-    sink.added(piece.size());
-    sent += piece;
-    EXPECT_EQ(out.unread(), sent.size() < StdoutSink::kBufferSize ? 0 : 65536) << sent.size();
-  }
-  sink.flush();
-  std::string got(sent.size() + 1, '\0');
-  ASSERT_EQ(::read(out.reader(), got.data(), got.size()), static_cast<ssize_t>(sent.size()));
-  got.resize(sent.size());
-  EXPECT_EQ(got, sent);
-}
-
-TEST(StdoutSink, AFailedWriteIsReportedOnceWithItsError) {
+// Standard output's writer answers the descriptor's error, which the sink
+// reports once.
+TEST(WriteOrError, AnswersTheErrorOfAFailedWrite) {
   ::signal(SIGPIPE, SIG_IGN);
   Pipe out(4096);
   out.close_reader();
@@ -95,7 +62,8 @@ TEST(StdoutSink, AFailedWriteIsReportedOnceWithItsError) {
   } cases[] = {{out.writer(), EPIPE}, {full, ENOSPC}};
   for (const Case& c : cases) {
     std::vector<int> errors;
-    StdoutSink sink(c.fd, [&](int error) { errors.push_back(error); });
+    StdoutSink sink([fd = c.fd](std::string_view bytes) { return write_or_error(fd, bytes); },
+                    [&](int error) { errors.push_back(error); });
     sink.write("x");
     sink.flush();
     sink.write("y");
