@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The processor time the program takes while its menu waits for a key, run
-// on a pseudo-terminal: each iteration is two seconds of the idle menu, and
-// the counters give the share of one core it used, from the scheduler's own
-// account (schedstat, in nanoseconds) and from the clock ticks of stat.
+// The processor time the program takes on a pseudo-terminal, from the
+// scheduler's own account (schedstat, in nanoseconds):
+// - BM_idle_menu: while its menu waits for a key; each iteration is two
+//   seconds of the idle menu, and the counters give the share of one core
+//   it used, by the scheduler and by the clock ticks of stat.
+// - BM_typed_key: for a key typed at the latitude prompt, and the time from
+//   its byte written to the terminal until its echo is on the screen; each
+//   iteration types a digit and erases it with Backspace, waiting for the
+//   screen after each.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -63,5 +68,47 @@ void BM_idle_menu(benchmark::State& state) {
 }
 
 BENCHMARK(BM_idle_menu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_typed_key(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  PtyTerminal term;
+  const std::string prompt = "LAT  (DD.MM)?";
+  if (!term.wait_until([&] { return term.row_text(5) == "Lat/Lon   Grid   Quit"; })) {
+    state.SkipWithError("the menu did not come");
+    return;
+  }
+  term.send("l");
+  if (!term.wait_until([&] { return term.row_text(5) == prompt; })) {
+    state.SkipWithError("the prompt did not come");
+    return;
+  }
+  term.settle();
+  double echo_seconds = 0;
+  long long scheduled_before = scheduled_ns(term.pid());
+  for (auto _ : state) {
+    auto start = Clock::now();
+    term.send("5");
+    bool echoed = term.wait_until([&] { return term.row_text(5) == prompt + " 5"; });
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(elapsed);
+    echo_seconds += elapsed;
+    term.send("\x7f");
+    if (!echoed || !term.wait_until([&] { return term.row_text(5) == prompt; })) {
+      state.SkipWithError("the echo did not come");
+      return;
+    }
+  }
+  double keys = 2.0 * static_cast<double>(state.iterations());
+  state.counters["echo_us"] = echo_seconds * 1e6 / static_cast<double>(state.iterations());
+  state.counters["cpu_us_per_key"] =
+      static_cast<double>(scheduled_ns(term.pid()) - scheduled_before) / 1e3 / keys;
+  // Ctrl+C breaks into the line; any key then ends the run.
+  term.send("\x03");
+  term.wait_until([&] { return term.screen_dump().find("Hit any key") != std::string::npos; });
+  term.send(" ");
+  term.wait_for_exit();
+}
+
+BENCHMARK(BM_typed_key)->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
