@@ -28,6 +28,12 @@ struct TruncatedPower {
   std::uint64_t significand;
   int exponent;
 };
+// Hidden where the format has visibility: the program reads it from its own
+// image directly, not through the table of addresses that a
+// position-independent build keeps for symbols that may come from another.
+#if defined(__ELF__)
+[[gnu::visibility("hidden")]]
+#endif
 extern const std::array<TruncatedPower, kFastPathGreatestPower - kFastPathLeastPower + 1>
     kTruncatedPowersOfTen;
 
