@@ -586,17 +586,6 @@ DecimalReading read_decimal(std::string_view line, std::size_t i) {
   return r;
 }
 
-// Takes the run of digits from p onto magnitude, two at a time where two
-// are there.
-inline void take_digits(const char*& p, const char* end, std::uint64_t& magnitude) {
-  auto digit = [](char c) { return unsigned{static_cast<unsigned char>(c)} - 48u; };
-  while (end - p >= 2 && digit(p[0]) <= 9 && digit(p[1]) <= 9) {
-    magnitude = magnitude * 100 + digit(p[0]) * 10 + digit(p[1]);
-    p += 2;
-  }
-  if (p < end && digit(*p) <= 9) magnitude = magnitude * 10 + digit(*p++);
-}
-
 // The usual typed number in one pass: a sign, at most 18 digits with a
 // point, a short exponent, then the end of the line or a character that
 // neither continues the number nor is a suffix, and a value that the quick
@@ -612,17 +601,22 @@ inline void take_digits(const char*& p, const char* end, std::uint64_t& magnitud
     negative = *p == '-';
     p += (*p == '-') | (*p == '+');
   }
+  // The digits on both sides of the point in one loop.
   std::uint64_t magnitude = 0;
-  const char* digits = p;
-  take_digits(p, end, magnitude);
-  int count = static_cast<int>(p - digits);
-  int after_point = 0;
-  if (p < end && *p == '.') {
-    const char* fraction = ++p;
-    take_digits(p, end, magnitude);
-    after_point = static_cast<int>(p - fraction);
-    count += after_point;
+  const char* const digits = p;
+  const char* point = nullptr;
+  for (; p < end; ++p) {
+    unsigned digit = digit_at(p);
+    if (digit <= 9) {
+      magnitude = magnitude * 10 + digit;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
+    } else {
+      break;
+    }
   }
+  int count = static_cast<int>(p - digits) - (point != nullptr);
+  int after_point = point != nullptr ? static_cast<int>(p - point - 1) : 0;
   // 18 digits always fit and are all significant ones or leading zeros.
   if (count == 0 || count > kSignificantDigits) return false;
   int exponent = 0;
