@@ -2,8 +2,11 @@
 # The peer benchmark (make bench-peer): the whole program beside the peer
 # locator library on the same generated conversions. Built only when asked,
 # and only where the library is installed (tools/ensure-packages peer); the
-# program and the tests never link to it.
-pkg_check_modules(HAMLIB QUIET IMPORTED_TARGET hamlib)
+# program and the tests never link to it. The benchmark starts programs on
+# a POSIX system; a build for another looks no further.
+if(UNIX AND PKG_CONFIG_FOUND)
+  pkg_check_modules(HAMLIB QUIET IMPORTED_TARGET hamlib)
+endif()
 if(HAMLIB_FOUND)
   add_executable(peer_locator EXCLUDE_FROM_ALL tests/peer/peer_locator.cpp)
   target_link_libraries(peer_locator PRIVATE PkgConfig::HAMLIB)
