@@ -122,7 +122,7 @@ PlatformSession::PlatformSession(int input_fd, int output_fd)
   }
 }
 
-void PlatformSession::follow_keys_used(const std::atomic<std::uint64_t>& keys_used) {
+void PlatformSession::follow_keys_used(const KeyCount& keys_used) {
   if (stream_ && stream_->offset_after(0) >= 0)
     ProcessSignals::follow_input(input_fd_, stream_->offset_after(0), &keys_used);
 }
