@@ -6,10 +6,13 @@
 #   make bench       build and run the benchmarks of the number text
 #   make exhaustive  build and run the check of every Number's display
 #   make install     install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
-#   make test-sanitize, test-soft, test-aarch64
-#                    the suite under the sanitizers, with the software
-#                    extended type, and cross-built for 64-bit ARM under
-#                    emulation, each in a build folder of its own
+#   make test-sanitize, test-soft
+#                    the suite under the sanitizers, and with the software
+#                    extended type, each in a build folder of its own
+#   make test-PROCESSOR
+#                    the suite cross-built for a processor of cmake/processors
+#                    (aarch64, armel, armhf, i686, mips64el, mipsel, ppc64el,
+#                    s390x) and run under emulation, in build-PROCESSOR
 #   make fuzz, bench-soft, exhaustive-extended
 #                    the fuzzers for FUZZ_SECONDS each; the number text
 #                    benchmark in both extended types; the position screen's
@@ -117,13 +120,18 @@ exhaustive-extended: configure
 	cmake --build $(BUILD) -j $(JOBS) --target extended_exhaustive
 	./$(BUILD)/extended_exhaustive $(JOBS)
 
-# The cross build for 64-bit ARM, and the whole suite (the transcripts of
-# redirected runs among it) under user-mode emulation.
-.PHONY: test-aarch64
-test-aarch64:
-	@tools/ensure-packages aarch64
-	@cmake -S . -B build-aarch64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
-	@$(MAKE) BUILD=build-aarch64 test
+# The cross builds for the processors of cmake/processors (test-aarch64,
+# test-armel, test-i686, test-s390x, ...), each in build-NAME: the whole
+# suite (the transcripts of redirected runs and the examples among it) under
+# user-mode emulation.
+PROCESSORS := $(shell awk '!/^\#/ && NF { print $$1 }' cmake/processors)
+CROSS_TESTS := $(addprefix test-,$(PROCESSORS))
+.PHONY: $(CROSS_TESTS)
+$(CROSS_TESTS): test-%:
+	@tools/ensure-packages $*
+	@cmake -S . -B build-$* $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/cross-linux-gnu.cmake \
+	  -DTALVORAN_PROCESSOR=$* >/dev/null
+	@$(MAKE) BUILD=build-$* test
 
 # The layout of every C++ file: clang-format 14 with the tree's .clang-format.
 CLANG_FORMAT ?= clang-format-14
@@ -136,4 +144,5 @@ format-check:
 	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft build-aarch64
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft \
+	  $(addprefix build-,$(PROCESSORS)) build-sysroot

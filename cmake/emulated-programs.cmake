@@ -5,6 +5,9 @@
 set(TALVORAN_PROGRAM $<TARGET_FILE:talvoran>)
 set(NUMTEXT_PROGRAM ${CMAKE_BINARY_DIR}/numtext)
 if(CMAKE_CROSSCOMPILING_EMULATOR)
+  # Every emulated program, the test programs too, finds its locales in the
+  # build tree, compiled for the target (test_locales.cmake).
+  list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E LOCPATH=${CMAKE_BINARY_DIR}/locale)
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
   foreach(program talvoran numtext)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/emulated/${program}

@@ -1,15 +1,24 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The package step against stand-ins for dpkg-query, id and apt-get: a
-# Debian system with everything or some packages installed, as root or not,
-# online or offline, without apt-get, and a system without dpkg.
+# The package step against stand-ins for dpkg-query, dpkg, dpkg-deb, id,
+# apt-cache and apt-get: a Debian system with everything or some packages
+# installed, as root or not, online or offline, without apt-get, and a system
+# without dpkg; and the cross builds' step, which installs the cross compiler
+# and unpacks the target's libraries into build-sysroot/, run twice.
 #   ensure_packages_test.sh tools/ensure-packages
 set -eu
-script=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A copy of the scripts and the processor table, so that the sysroot made is
+# the copy's.
+mkdir -p "$work/tree/cmake"
+cp -R "$(dirname "$1")" "$work/tree/tools"
+cp "$(dirname "$1")/../cmake/processors" "$work/tree/cmake/"
+script=$work/tree/tools/ensure-packages
 mkdir "$work/bin" "$work/dpkg"
-ln -s "$(command -v grep)" "$work/bin/grep"
+for tool in grep awk dirname cat find readlink realpath ln rm mkdir mv; do
+  ln -s "$(command -v $tool)" "$work/bin/$tool"
+done
 
 # dpkg-query -W -f=... NAME: installed when NAME is in $INSTALLED.
 cat > "$work/dpkg/dpkg-query" <<'STUB'
@@ -21,19 +30,50 @@ cat > "$work/bin/id" <<'STUB'
 #!/bin/sh
 echo "$UID_SHOWN"
 STUB
-# apt-get: records its arguments; APT=offline answers as apt does without a network.
+# apt-get: records its arguments; APT=offline answers as apt does without a
+# network. download leaves a file for each package.
 cat > "$work/apt-get" <<'STUB'
 #!/bin/sh
 echo "apt-get $*" >> "$APT_LOG"
+verb=""
+for a in "$@"; do
+  case $verb,$a in
+    download,*:*) : > "${a%:*}.deb" ;;
+    ,update | ,install | ,download) verb=$a ;;
+  esac
+done
 [ "$APT" = online ] && exit 0
-case $1 in
+case $verb in
   update)
     echo "W: Failed to fetch http://deb.debian.org/debian/dists/bookworm/InRelease  Temporary failure resolving 'deb.debian.org'"
     echo "W: Some index files failed to download. They have been ignored, or old ones used instead." ;;
   install) echo "E: Unable to locate package $5" >&2; exit 100 ;;
 esac
 STUB
-chmod +x "$work/dpkg/dpkg-query" "$work/bin/id" "$work/apt-get"
+# dpkg: the host is amd64 with $FOREIGN added; dpkg-deb -x unpacks a library
+# and a development link that names the target's absolute path.
+cat > "$work/dpkg/dpkg" <<'STUB'
+#!/bin/sh
+case $1 in
+  --print-architecture) echo amd64 ;;
+  --print-foreign-architectures) for a in $FOREIGN; do echo "$a"; done ;;
+  *) echo "dpkg $*" >> "$APT_LOG" ;;
+esac
+STUB
+cat > "$work/dpkg/dpkg-deb" <<'STUB'
+#!/bin/sh
+mkdir -p "$3/lib/arm-linux-gnueabi" "$3/usr/lib/arm-linux-gnueabi"
+echo library > "$3/lib/arm-linux-gnueabi/libtinfo.so.6"
+ln -sfn /lib/arm-linux-gnueabi/libtinfo.so.6 "$3/usr/lib/arm-linux-gnueabi/libtinfo.so"
+STUB
+# apt-cache show: the lists of an architecture are there once it is added.
+cat > "$work/dpkg/apt-cache" <<'STUB'
+#!/bin/sh
+for a in $FOREIGN; do case $2 in *:"$a") exit 0 ;; esac; done
+exit 100
+STUB
+chmod +x "$work/dpkg/dpkg-query" "$work/dpkg/dpkg" "$work/dpkg/dpkg-deb" "$work/dpkg/apt-cache" \
+  "$work/bin/id" "$work/apt-get"
 mkdir "$work/apt" && mv "$work/apt-get" "$work/apt/"
 
 all="cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14"
@@ -45,7 +85,7 @@ check() {
   name=$1 dirs=$2 installed=$3 uid=$4 apt=$5 argument=$6 status=$7 message=$8 calls=$9
   : > "$work/log"
   got=0
-  PATH=$dirs INSTALLED=$installed UID_SHOWN=$uid APT=$apt APT_LOG=$work/log \
+  PATH=$dirs INSTALLED=$installed UID_SHOWN=$uid APT=$apt APT_LOG=$work/log FOREIGN=${FOREIGN:-} \
     /bin/sh "$script" $argument > "$work/out" 2>&1 || got=$?
   ok=yes
   [ "$got" -eq "$status" ] || ok=no
@@ -65,13 +105,14 @@ debian="$work/dpkg:$work/bin:$work/apt"
 check "everything installed: silent" "$debian" "$all" 1000 online "" 0 "" ""
 check "not root: the command to run" "$debian" "$program" 1000 online "" 1 \
   'sudo apt-get install -y libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14' ""
+lock="-o DPkg::Lock::Timeout=600"
 check "root: the missing ones installed" "$debian" "$program libvterm-dev" 0 online "" 0 'Installing' \
-  "apt-get update -qq
-apt-get install -y -qq libgtest-dev libbenchmark-dev man-db locales clang-format-14"
+  "apt-get $lock update -qq
+apt-get $lock install -y -qq libgtest-dev libbenchmark-dev man-db locales clang-format-14"
 check "program only: the test packages not needed" "$debian" "$program" 1000 online program 0 "" ""
 check "root, offline: says so" "$debian" "$program" 0 offline "" 1 'seems to be offline' \
-  "apt-get update -qq
-apt-get install -y -qq libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14"
+  "apt-get $lock update -qq
+apt-get $lock install -y -qq libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14"
 check "root without apt-get: goes on" "$work/dpkg:$work/bin" "$program" 0 online "" 0 \
   'no apt-get to install them with; going on' ""
 check "no dpkg: checks only Debian, goes on" "$work/bin:$work/apt" "" 0 online "" 0 \
@@ -84,5 +125,33 @@ if grep -q 'The tests also need' "$work/out"; then
   failed=$((failed + 1))
   echo "FAILED: no dpkg, program only: the test libraries are listed"
 fi
+
+# The cross build for armel.
+cross="g++-arm-linux-gnueabi qemu-user"
+check "unknown processor: the usage names the known ones" "$debian" "$all $cross" 1000 online vax 2 \
+  'PROCESSOR one of: aarch64 armel armhf i686 mips64el mipsel ppc64el s390x' ""
+check "cross, not root: the commands to run" "$debian" "$all" 1000 online armel 1 \
+  'sudo dpkg --add-architecture armel && sudo apt-get update' ""
+grep -q 'sudo apt-get install -y --no-install-recommends g++-arm-linux-gnueabi qemu-user' "$work/out" ||
+  { failed=$((failed + 1)); echo "FAILED: cross, not root: the install command"; }
+check "cross, root: the compiler installed, the libraries unpacked" "$debian" "$all" 0 online armel 0 \
+  'Unpacking the armel libraries into build-sysroot/armel' \
+  "dpkg --add-architecture armel
+apt-get $lock update -qq
+apt-get $lock install -y -qq --no-install-recommends g++-arm-linux-gnueabi qemu-user
+apt-get -qq -o APT::Sandbox::User=root download libc6:armel libgcc-s1:armel libstdc++6:armel libtinfo6:armel libncurses-dev:armel libvterm0:armel libvterm-dev:armel libgtest-dev:armel libbenchmark1debian:armel libbenchmark-dev:armel"
+sysroot=$work/tree/build-sysroot/armel
+link=$sysroot/usr/lib/arm-linux-gnueabi/libtinfo.so
+if [ "$(readlink -f "$link")" != "$(readlink -f "$sysroot/lib/arm-linux-gnueabi/libtinfo.so.6")" ] ||
+  [ -e "$sysroot.new" ] || [ -e "$sysroot/debs" ]; then
+  failed=$((failed + 1))
+  echo "FAILED: cross: the sysroot's link $(readlink "$link"), or its work left behind"
+fi
+FOREIGN=armel check "cross, everything there: silent, nothing done" "$debian" "$all $cross" 1000 online \
+  armel 0 "" ""
+rm -rf "$sysroot"
+FOREIGN=armel check "cross, the lists there, not root: the libraries unpacked" "$debian" "$all $cross" \
+  1000 online armel 0 'Unpacking the armel' \
+  "apt-get -qq download libc6:armel libgcc-s1:armel libstdc++6:armel libtinfo6:armel libncurses-dev:armel libvterm0:armel libvterm-dev:armel libgtest-dev:armel libbenchmark1debian:armel libbenchmark-dev:armel"
 echo "package step: $failed failed"
 [ "$failed" -eq 0 ]

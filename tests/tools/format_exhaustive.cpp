@@ -22,9 +22,9 @@ int main() {
   constexpr int kShown = 10;
 
   std::atomic<std::uint32_t> next{kExactLowBits};
-  std::atomic<std::uint64_t> mismatches{0};
-  std::atomic<std::uint64_t> compared{0};
-  std::mutex report;
+  std::uint64_t mismatches = 0;
+  std::uint64_t compared = 0;
+  std::mutex report;  // the lines shown and the totals
   int shown = 0;
 
   auto work = [&] {
@@ -50,6 +50,7 @@ int main() {
         }
       }
     }
+    std::lock_guard lock(report);
     mismatches += local_mismatches;
     compared += local_compared;
   };
@@ -58,8 +59,7 @@ int main() {
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < cores; ++i) threads.emplace_back(work);
   for (auto& t : threads) t.join();
-  std::printf("%llu Numbers compared, %llu mismatches\n",
-              static_cast<unsigned long long>(compared.load()),
-              static_cast<unsigned long long>(mismatches.load()));
+  std::printf("%llu Numbers compared, %llu mismatches\n", static_cast<unsigned long long>(compared),
+              static_cast<unsigned long long>(mismatches));
   return mismatches == 0 ? 0 : 1;
 }
