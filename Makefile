@@ -127,8 +127,11 @@ exhaustive-extended: configure
 PROCESSORS := $(shell awk '!/^\#/ && NF { print $$1 }' cmake/processors)
 CROSS_TESTS := $(addprefix test-,$(PROCESSORS))
 .PHONY: $(CROSS_TESTS)
+# A build folder configured otherwise (by an earlier toolchain file) is made
+# anew.
 $(CROSS_TESTS): test-%:
 	@tools/ensure-packages $*
+	@grep -qsx 'TALVORAN_PROCESSOR:UNINITIALIZED=$*' build-$*/CMakeCache.txt || rm -rf build-$*
 	@cmake -S . -B build-$* $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/cross-linux-gnu.cmake \
 	  -DTALVORAN_PROCESSOR=$* >/dev/null
 	@$(MAKE) BUILD=build-$* test

@@ -387,6 +387,10 @@ TEST(ParseNumber, WorkedExamples) {
       taken("000012.5000", 12.5f, 11),
       taken("12345678901234567890", 12345679395506094080.0f, 20),
       taken("123456789012345678999999", 123456789012345678000000.0f, 24),
+      // 1 + 2^-24 + 2^-55.2: rounded to double first, it is the tie 1 + 2^-24,
+      // which rounds to even; rounded once, it would be 1 + 2^-23.
+      taken("1.0000000596046448", 1, 18),
+      taken("1.00000005960464478", 1, 19),
       taken("1-2", 1, 1),
       taken("5..", 5, 2),
       taken(".5.", 0.5f, 2),
