@@ -1,76 +1,92 @@
 # SPDX-License-Identifier: MIT
-# Front door over CMake, building into build/:
-#   make, make run   build the program only (and start it)
-#   make test        build and run every test, the checks of the install and
-#                    of the manual page included
-#   make bench       build and run the benchmarks of the number text
-#   make exhaustive  build and run the check of every Number's display
-#   make install     install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
-#   make test-sanitize, test-soft
-#                    the suite under the sanitizers, and with the software
-#                    extended type, each in a build folder of its own
-#   make test-PROCESSOR
-#                    the suite cross-built for a processor of cmake/processors
-#                    (aarch64, armel, armhf, i686, mips64el, mipsel, ppc64el,
-#                    s390x) and run under emulation, in build-PROCESSOR
-#   make fuzz, bench-soft, exhaustive-extended
-#                    the fuzzers for FUZZ_SECONDS each; the number text
-#                    benchmark in both extended types; the position screen's
-#                    arithmetic in both types on every Number it accepts
+# Front door over CMake, building into build/. Every target has a line
+# beginning "## " just above it: what it does, which `make help` lists.
 # BUILD_TESTING=OFF leaves out the tests and the benchmark, so that the build
-# needs only a compiler, pkg-config and libtinfo.
+# needs only a compiler, pkg-config and libtinfo; a new build/ has them only
+# for the targets that need them (make test, bench, ...), so make and make run
+# need none of the test packages. WERROR=ON (set by make test) makes every
+# warning an error.
 BUILD := build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
-BUILD_TESTING ?= ON
+BUILD_TESTING ?=
+WERROR ?=
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test bench exhaustive install configure packages clean
+.PHONY: all program run test bench bench-waits exhaustive install uninstall configure packages clean help
 
+## build the program, build/talvoran (the same as make program)
 all: program
 
+## build the program only
 program: configure
 	cmake --build $(BUILD) -j $(JOBS) --target talvoran
 
+## build the program and start it
 run: program
 	./$(BUILD)/talvoran
 
-# These need the test targets, whatever BUILD_TESTING says.
-test bench exhaustive bench-soft exhaustive-extended: override BUILD_TESTING := ON
+# These need the test targets, whatever BUILD_TESTING says (the fuzzers, the
+# test packages).
+test bench bench-waits exhaustive bench-soft exhaustive-extended test-sanitize test-soft fuzz: \
+  override BUILD_TESTING := ON
+# Our own builds stop at a warning; a user's compiler may warn where ours does not.
+test: WERROR := ON
 
+## build and run every test, the checks of the install and of the manual page included
 test: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+## build and run the benchmarks (number text, idle menu, scripted runs)
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target talvoran_bench
 	./$(BUILD)/talvoran_bench
 
+## measure the program in each of its waits: wake-ups a second, signal answers, key to echo
+bench-waits: configure
+	cmake --build $(BUILD) -j $(JOBS) --target idle_waits
+	./$(BUILD)/idle_waits
+
+## check the display text of every Number against exact arithmetic
 exhaustive: configure
 	cmake --build $(BUILD) -j $(JOBS) --target format_exhaustive
 	./$(BUILD)/format_exhaustive
 
+## install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
-# Configures build/ when it is new, or when BUILD_TESTING or PREFIX is not what
-# it was configured with (the manual page names the installed README).
-configure: packages
-	@grep -qsx 'BUILD_TESTING:BOOL=$(BUILD_TESTING)' $(BUILD)/CMakeCache.txt && \
-	  grep -qsx 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(BUILD)/CMakeCache.txt || \
-	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=$(BUILD_TESTING) \
-	    -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+## remove what make install put there, under the same PREFIX and DESTDIR
+uninstall: program
+	DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" cmake --build $(BUILD) --target uninstall
 
+# Configures build/ when it is new, or when PREFIX (the manual page names the
+# installed README), or BUILD_TESTING or WERROR where given, is not what it was
+# configured with. A new build/ has no tests unless BUILD_TESTING says so.
+CONFIGURED_WITH = CMAKE_INSTALL_PREFIX:PATH=$(PREFIX) \
+  $(if $(BUILD_TESTING),BUILD_TESTING:BOOL=$(BUILD_TESTING)) \
+  $(if $(WERROR),TALVORAN_WERROR:BOOL=$(WERROR))
+## configure build/ when it is new or its settings changed
+configure: packages
+	@(for s in $(CONFIGURED_WITH); do grep -qsx "$$s" $(BUILD)/CMakeCache.txt || exit 1; done) || \
+	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	    $(if $(BUILD_TESTING),-DBUILD_TESTING=$(BUILD_TESTING),$(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)) \
+	    $(if $(WERROR),-DTALVORAN_WERROR=$(WERROR))
+
+## install the Debian packages the build needs (tools/ensure-packages)
 packages:
-	@tools/ensure-packages $(if $(filter OFF off NO no FALSE false 0,$(BUILD_TESTING)),program)
+	@tools/ensure-packages $(if $(filter ON on YES yes TRUE true Y y 1,$(BUILD_TESTING)),,program)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD := build-sanitize
 .PHONY: test-sanitize
+## the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
 test-sanitize: packages
 	@[ -f $(SANITIZE_BUILD)/CMakeCache.txt ] || \
-	  cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_SANITIZE=ON
+	  cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_SANITIZE=ON \
+	    -DTALVORAN_WERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -81,10 +97,11 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZERS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzzer.cpp)))
 .PHONY: fuzz
+## run every libFuzzer harness for FUZZ_SECONDS (clang)
 fuzz: packages
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ \
 	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_FUZZ=ON \
-	    -DBUILD_TESTING=OFF
+	    -DBUILD_TESTING=OFF -DTALVORAN_WERROR=ON
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 	@for f in $(FUZZERS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/artifacts; \
@@ -101,12 +118,14 @@ fuzz: packages
 # forced, and its 128-bit arithmetic in the portable forms, in a build
 # folder of its own.
 .PHONY: test-soft
+## the suite and the exhaustive check with the software extended type
 test-soft: packages
 	@cmake -S . -B build-soft $(CMAKE_FLAGS) -DTALVORAN_SOFT_EXTENDED=ON -DTALVORAN_PORTABLE_WIDE=ON >/dev/null
 	@$(MAKE) BUILD=build-soft test exhaustive
 
 # The number text benchmark in the x87 long double and in the software type.
 .PHONY: bench-soft
+## the number text benchmark in the x87 type and in the software type, side by side
 bench-soft: configure
 	cmake --build $(BUILD) -j $(JOBS) --target talvoran_bench
 	@cmake -S . -B build-bench-soft $(CMAKE_FLAGS) -DTALVORAN_SOFT_EXTENDED=ON >/dev/null
@@ -116,6 +135,7 @@ bench-soft: configure
 # The position screen's expressions on every Number it accepts, in the x87
 # unit and the software type, compared bit for bit.
 .PHONY: exhaustive-extended
+## the position screen's arithmetic in both extended types on every Number it accepts
 exhaustive-extended: configure
 	cmake --build $(BUILD) -j $(JOBS) --target extended_exhaustive
 	./$(BUILD)/extended_exhaustive $(JOBS)
@@ -123,12 +143,12 @@ exhaustive-extended: configure
 # The cross builds for the processors of cmake/processors (test-aarch64,
 # test-armel, test-i686, test-s390x, ...), each in build-NAME: the whole
 # suite (the transcripts of redirected runs and the examples among it) under
-# user-mode emulation.
+# user-mode emulation. A build folder configured otherwise (by an earlier
+# toolchain file) is made anew.
 PROCESSORS := $(shell awk '!/^\#/ && NF { print $$1 }' cmake/processors)
 CROSS_TESTS := $(addprefix test-,$(PROCESSORS))
 .PHONY: $(CROSS_TESTS)
-# A build folder configured otherwise (by an earlier toolchain file) is made
-# anew.
+## cross-build for a processor of cmake/processors and run the suite under emulation
 $(CROSS_TESTS): test-%:
 	@tools/ensure-packages $*
 	@grep -qsx 'TALVORAN_PROCESSOR:UNINITIALIZED=$*' build-$*/CMakeCache.txt || rm -rf build-$*
@@ -136,16 +156,84 @@ $(CROSS_TESTS): test-%:
 	  -DTALVORAN_PROCESSOR=$* >/dev/null
 	@$(MAKE) BUILD=build-$* test
 
+# The release tarball, made from git: the files committed at HEAD.
+.PHONY: dist distcheck reproducible
+## the release tarball talvoran-VERSION.tar.gz of the files committed at HEAD
+dist:
+	@tools/make-dist
+
+## make dist, then build, test, install and uninstall from the tarball where there is no git
+distcheck:
+	@tarball=$$(tools/make-dist) && sh tests/package/check_dist.sh . "$$tarball"
+
+## build the program from the tarball in two folders and compare the bytes
+reproducible:
+	@tools/ensure-packages program
+	@tarball=$$(tools/make-dist) && sh tests/package/check_reproducible.sh "$$tarball"
+
+# The Debian package of the release, from its tarball (packaging/build-deb).
+.PHONY: deb
+## a Debian package of the release tarball, lintian-clean, installed and purged in a scratch root
+deb:
+	@tools/ensure-packages deb
+	@tarball=$$(tools/make-dist) && deb=$$(packaging/build-deb "$$tarball" .) && \
+	  sh tests/package/check_deb.sh "$$deb"
+
+# The cross build for 64-bit Windows with MinGW-w64, and its tests under
+# wine: the suites that need no terminal, every redirected transcript, the
+# failing streams, the examples of the README and of the manual page, and
+# the DLLs the program loads. The wine prefix is made once, in the build
+# folder.
+WINDOWS_BUILD := build-windows
+WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/x86_64-w64-mingw32.cmake
+.PHONY: test-windows dist-windows
+## cross-build for 64-bit Windows (MinGW-w64) and run its tests under wine
+test-windows:
+	@tools/ensure-packages windows
+	@cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) --target wine_prefix
+	@$(MAKE) BUILD=$(WINDOWS_BUILD) test
+
+# The Windows release: talvoran.exe, built without the tests, with the
+# README and the licence in one zip named after the version.
+WINDOWS_DIST_BUILD := build-windows-dist
+## the Windows release talvoran-VERSION-windows-x86_64.zip: talvoran.exe, README.md, LICENSE
+dist-windows:
+	@tools/ensure-packages windows-dist
+	@cmake -S . -B $(WINDOWS_DIST_BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) >/dev/null
+	cmake --build $(WINDOWS_DIST_BUILD) -j $(JOBS) --target talvoran
+	@version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_DIST_BUILD)/CMakeCache.txt); \
+	  name=talvoran-$$version-windows-x86_64; stage=$(WINDOWS_DIST_BUILD)/$$name; \
+	  rm -rf $$stage && mkdir -p $$stage && \
+	  cp $(WINDOWS_DIST_BUILD)/talvoran.exe README.md LICENSE $$stage/ && \
+	  x86_64-w64-mingw32-strip $$stage/talvoran.exe && \
+	  rm -f $$name.zip && (cd $(WINDOWS_DIST_BUILD) && zip -q -r -X ../$$name.zip $$name) && \
+	  echo "$$name.zip"
+
 # The layout of every C++ file: clang-format 14 with the tree's .clang-format.
 CLANG_FORMAT ?= clang-format-14
 FORMATTED = git ls-files -z -- '*.cpp' '*.h'
 .PHONY: format format-check
+## lay out every C++ file with clang-format 14
 format:
 	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) -i
 
+## check that every C++ file is laid out as make format would
 format-check:
 	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
 
+## remove every build folder
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft \
-	  $(addprefix build-,$(PROCESSORS)) build-sysroot
+	  $(addprefix build-,$(PROCESSORS)) build-sysroot $(WINDOWS_BUILD) $(WINDOWS_DIST_BUILD)
+
+## list every target with what it does
+help:
+	@awk '/^## /{text=substr($$0,4); next} \
+	  /^[A-Za-z0-9_.-]+( [A-Za-z0-9_.-]+)*:([^=]|$$)/{if (text != "") {split($$0,t,":"); \
+	  n=split(t[1],names," "); for (i=1;i<=n;i++) printf "  %-20s %s\n", names[i], text}} \
+	  {text=""}' $(firstword $(MAKEFILE_LIST))
+	@for p in $(PROCESSORS); do \
+	  printf '  %-20s %s\n' test-$$p "cross-build for $$p and run the suite under emulation"; \
+	done

@@ -31,17 +31,27 @@ struct TruncatedPower {
 extern const std::array<TruncatedPower, kFastPathGreatestPower - kFastPathLeastPower + 1>
     kTruncatedPowersOfTen;
 
+// How close to a half-way point between two singles the value here may come,
+// in units of the last of its 64 bits, before the extended steps must decide.
+// The steps round their product to double, which moves it by up to 2^10
+// units and may put it on the half-way point itself, a tie that the rounding
+// to single gives to the even neighbour. For every power that can give a
+// normal single, their product lies less than 2.2 units above the exact
+// value and less than 2.6 below it, and the value here is short of the exact
+// one by less than 2.8 units: the steps' product is at most 4 units above
+// the value here and 2 below it. So 2^10 + 4 = 1028 is the least margin that
+// is exact; at 1027, 447070752271870572E-30 is read wrong: its value here
+// is 1028 units below a half-way point, the steps' product 1024 below it.
+// The tests work out that bound from the tables and hold such texts. Four
+// times that leaves room, and sends about one value in 2^27 to the steps.
+inline constexpr std::uint64_t kFastPathMargin = std::uint64_t{1} << 12;
+
 // The magnitude N * 10^n, N from 1 to 10^18 - 1, as a single; nothing when
 // the extended steps must decide. Inline: it is the whole of the usual
 // reading of a number.
 inline std::optional<float> decimal_to_single_fast(std::uint64_t mantissa, int n) {
   constexpr unsigned kSpan = kFastPathGreatestPower - kFastPathLeastPower;
-  // How close to a half-way point between two singles the value may come, in
-  // units of the last of its 64 bits. Within it the extended steps could
-  // round differently: their product is off by at most about 6 units, the
-  // rounding to double moves it by up to 2^10 units, and the product here is
-  // short by less than 4 units.
-  constexpr std::uint64_t kMargin = std::uint64_t{1} << 12;
+  constexpr std::uint64_t kMargin = kFastPathMargin;
   constexpr int kBelowSingle = 64 - 24;  // the bits below a single's significand
   constexpr std::uint64_t kBelowMask = (std::uint64_t{1} << kBelowSingle) - 1;
   constexpr std::uint64_t kHalf = std::uint64_t{1} << (kBelowSingle - 1);

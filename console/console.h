@@ -57,8 +57,12 @@ struct Console {
   std::vector<InputEvent> arrived;  // the events of one look at the key source
   int output_column = 1;            // the fit rule's column on a redirected output
   std::uint32_t looks_unshown = 0;  // looks at the keyboard since the output was last shown
-  bool echo_held = false;           // a prompted input's line is being edited
-  ErrorLocation step{};             // the program step now running, for error reports
+  // The program's last look at the keyboard found no key, and it has done
+  // nothing since but look again: no printing, no step of another number, no
+  // control request taken. Its next look may then wait for an event.
+  bool only_looking = false;
+  bool echo_held = false;  // a prompted input's line is being edited
+  ErrorLocation step{};    // the program step now running, for error reports
 };
 
 }  // namespace talvoran

@@ -21,6 +21,11 @@ enum class RequestOutcome {
   stand_still,  // paused: nothing more until a key arrives
 };
 
+// Whether line_check has anything to take.
+inline bool requests_pending(const ControlRequests& r) {
+  return r.break_requested || r.pause_requested || r.echo_requested || r.paused;
+}
+
 // The repetition of line_check, echo before pause before break, as far as it
 // can go without a new key.
 RequestOutcome take_requests(ControlRequests& r);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The count of keys taken for the program's use: where a redirected input
-// stands. The program's one thread counts; a signal handler that ends the run
-// reads the count to give back the input not used, and runs on that thread,
-// stopped between any two of its instructions.
+// stands. The program's one thread counts; a handler that ends the run reads
+// the count to give back the input not used, with the counting stopped
+// between any two of its instructions: a signal handler on that thread, or
+// on Windows the console's control handler on a thread of its own, which
+// suspends the program's first.
 //
 // A handler may read only lock-free atomics, and not every processor has a
 // lock-free 64-bit one (ARMv5, 32-bit MIPS): there the compiler calls
@@ -57,9 +59,7 @@ class BasicKeyCount {
   // The count as a signal handler sees it, safe between any two
   // instructions of add_one().
   std::uint64_t value_in_handler() const {
-    Word active = active_.load(std::memory_order_relaxed);
-    std::atomic_signal_fence(std::memory_order_acquire);
-    const Slot& slot = slots_[active];
+    const Slot& slot = slots_[active_.load(std::memory_order_acquire)];
     return slot.base + static_cast<Word>(word_.load(std::memory_order_relaxed) - slot.mark);
   }
 
@@ -76,9 +76,9 @@ class BasicKeyCount {
   void publish(Word word) {
     Word next = static_cast<Word>(1 - active_.load(std::memory_order_relaxed));
     slots_[next] = {count_, word};
-    // Ordered for a handler on this thread; no processor barrier is needed.
-    std::atomic_signal_fence(std::memory_order_release);
-    active_.store(next, std::memory_order_relaxed);
+    // Release and acquire: a handler on another thread reads the slot whole
+    // too. (A barrier only every 2^31 keys and at the handler's read.)
+    active_.store(next, std::memory_order_release);
   }
 
   std::uint64_t count_;

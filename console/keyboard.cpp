@@ -37,7 +37,7 @@ void take_in_events(Console& c, int timeout_ms) {
   std::vector<InputEvent>& events = c.arrived;
   events.clear();
   c.devices.keys.read(events, 0, want_keys);
-  if (events.empty() && timeout_ms > 0 && !c.input_ended) {
+  if (events.empty() && timeout_ms != 0 && !c.input_ended) {
     // Nothing has come: what was printed is shown before the wait.
     show_output(c);
     c.devices.keys.read(events, timeout_ms, want_keys);
@@ -52,15 +52,20 @@ void take_in_events(Console& c, int timeout_ms) {
 }
 
 std::string poll_key(Console& c) {
-  pump_input(c, c.key_queue.empty() && !c.input_ended ? kIdleWaitMs : 0);
+  bool idle = c.only_looking && c.key_queue.empty() && !c.input_ended;
+  pump_input(c, idle ? kNoDeadline : 0);
   if (c.key_queue.empty()) {
     if (c.input_ended) end_program();
+    c.only_looking = true;
     return {};
   }
-  return key_text(take_key(c));
+  std::string text = key_text(take_key(c));
+  c.only_looking = text.empty();  // a discarded key: the program still has nothing
+  return text;
 }
 
 std::string read_key(Console& c) {
+  c.only_looking = false;
   pump_input(c, 0);
   for (;;) {
     while (!c.key_queue.empty()) {
@@ -69,16 +74,18 @@ std::string read_key(Console& c) {
     }
     if (take_control_requests(c)) break_program();
     if (c.input_ended) throw EndOfInput{};
-    pump_input(c, kIdleWaitMs);
+    pump_input(c, kNoDeadline);
   }
 }
 
 bool key_waiting(Console& c) {
+  c.only_looking = false;
   pump_input(c, 0);
   return std::any_of(c.key_queue.begin(), c.key_queue.end(), has_key_text);
 }
 
 bool take_control_requests(Console& c) {
+  if (requests_pending(c.requests)) c.only_looking = false;
   for (;;) {
     switch (take_requests(c.requests)) {
       case RequestOutcome::go_on:
@@ -92,7 +99,7 @@ bool take_control_requests(Console& c) {
           c.requests.paused = false;
           return false;
         }
-        pump_input(c, kIdleWaitMs);
+        pump_input(c, kNoDeadline);
         break;
     }
   }
@@ -100,6 +107,14 @@ bool take_control_requests(Console& c) {
 
 void discard_typed_ahead(Console& c) {
   c.key_queue.clear();
+}
+
+void discard_keys_for(Console& c, std::chrono::milliseconds time) {
+  const auto end = c.devices.keys.now() + time;
+  for (auto left = time; left > left.zero() && !c.input_ended; left = end - c.devices.keys.now()) {
+    pump_input(c, static_cast<int>(left.count()));
+    discard_typed_ahead(c);
+  }
 }
 
 }  // namespace talvoran

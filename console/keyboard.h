@@ -4,6 +4,7 @@
 // (a pause among them). What the control keys mean is control_requests'.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -15,17 +16,14 @@ namespace talvoran {
 // editor turns it into error 62.
 struct EndOfInput {};
 
-// How long an idle look at the keyboard may wait for a key before the caller
-// gets control back; a key arriving ends the wait at once.
-inline constexpr int kIdleWaitMs = 10;
-
 // A run whose input never keeps it waiting (< /dev/zero) still shows what
 // it has printed, once in this many looks at the keyboard.
 inline constexpr std::uint32_t kLooksBetweenShows = 65536;
 
-// Takes in the events the key source has, waiting at most timeout_ms when
-// there are none. Before any wait, and every kLooksBetweenShows looks, the
-// display is brought up to date (and a redirected output flushed).
+// Takes in the events the key source has, waiting at most timeout_ms (or
+// with kNoDeadline until something comes) when there are none. Before any
+// wait, and every kLooksBetweenShows looks, the display is brought up to
+// date (and a redirected output flushed).
 void take_in_events(Console& c, int timeout_ms);
 
 // take_in_events, skipped where it can have nothing to bring: a look that
@@ -42,21 +40,29 @@ inline void pump_input(Console& c, int timeout_ms) {
 
 // The oldest key as a key text, "" when none is waiting (or it is one the
 // console has no code for). Ends the run silently when a redirected input
-// has ended.
+// has ended. A look never keeps the program from its work, but when the
+// program does nothing between looks (Console::only_looking) there is no
+// work to keep it from: a look with no key waiting then sleeps until an
+// event comes (a key, a signal), and answers "" for one that brings no key.
 std::string poll_key(Console& c);
 
 // Waits for a key that gives a key text, doing the work of line_check while
-// it waits.
+// it waits. Sleeps until an event comes.
 std::string read_key(Console& c);
 
 // Whether read_key would return a key without waiting.
 bool key_waiting(Console& c);
 
 // The work of line_check: takes the pending control requests, standing still
-// while paused until a key ends the pause (or the input ends). Returns true
-// when it ended with a break.
+// while paused until a key ends the pause (or the input ends), asleep until
+// each event. Returns true when it ended with a break.
 bool take_control_requests(Console& c);
 
 void discard_typed_ahead(Console& c);
+
+// Reads the keyboard for `time` and discards the keys that come, in one
+// wait: one that an event cuts short goes on for the time left. The break
+// and pause keys only set their requests.
+void discard_keys_for(Console& c, std::chrono::milliseconds time);
 
 }  // namespace talvoran

@@ -14,21 +14,13 @@ constexpr std::string_view kKeyWaitText = "Hit any key to return to system";
 constexpr std::string_view kModuleField = "BREMKO  ";
 constexpr std::string_view kNewLine = "\r\n";
 
-// Keys still arriving while the key wait is shown are not taken as its
-// answer: the keyboard is read and emptied this many times first, each look
-// waiting up to kIdleWaitMs.
-constexpr int kKeyWaitSettleLooks = 15;
-
 void final_key_wait(Console& c) {
   write_end_text(c, kNewLine);
   write_end_text(c, kKeyWaitText);
-  for (int look = 0; look < kKeyWaitSettleLooks; ++look) {
-    pump_input(c, kIdleWaitMs);
-    discard_typed_ahead(c);
-  }
+  discard_keys_for(c, kKeyWaitSettle);
   // Any key ends the wait, a key without a code of its own included; the
   // break and pause keys only set requests that nothing takes any more.
-  while (c.key_queue.empty() && !c.input_ended) pump_input(c, kIdleWaitMs);
+  while (c.key_queue.empty() && !c.input_ended) pump_input(c, kNoDeadline);
   write_end_text(c, kNewLine);
 }
 

@@ -4,6 +4,7 @@
 // calls for and runs the end sequence that hands the console back.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,11 @@
 #include "console/run_end.h"
 
 namespace talvoran {
+
+// Keys still arriving as the final key wait is shown (the rest of a held
+// key's repeats, a key pressed with the break) are not taken as its answer:
+// for this long the keys that come are read and thrown away.
+inline constexpr std::chrono::milliseconds kKeyWaitSettle{150};
 
 // The text of the error report, its new lines included.
 std::string error_report(const RunError& error, ErrorLocation step);

@@ -399,6 +399,12 @@ Step parse_csi(std::string_view b, bool final) {
       if (k.code == code) return done_named(length, k.key, k.mods | mods);
     return done(length, unlisted());
   }
+  bool bare = params.size() == 1 && params[0] < 0;
+  if (bare && final_byte == 'P') return done_named(length, NamedKey::del, 0);     // st, aixterm
+  if (bare && final_byte == 'L') return done_named(length, NamedKey::insert, 0);  // ansi
+  if (bare && final_byte == 'J') return done_named(length, NamedKey::end, modifier::ctrl);  // st
+  if (final_byte == 'h' && params.size() == 1 && params[0] == 4)
+    return done_named(length, NamedKey::insert, 0);  // st
   if (final_byte == 'u' && params[0] >= 0)
     return done(length, modified_character(static_cast<char32_t>(params[0]),
                                            modifiers_of(parameter(params, 1))));
@@ -435,10 +441,93 @@ Step parse_ss3(std::string_view b, bool final) {
   return done(length, unlisted());
 }
 
+constexpr char kBel = 0x07, kCan = 0x18, kSub = 0x1A;
+constexpr std::uint8_t kStringTerminator = 0x9C;
+
+// How many continuation bytes a UTF-8 lead byte promises.
+int continuation_bytes(std::uint8_t lead) {
+  if ((lead & 0xE0) == 0xC0) return 1;
+  if ((lead & 0xF0) == 0xE0) return 2;
+  if ((lead & 0xF8) == 0xF0) return 3;
+  return 0;
+}
+
+// Where a string from the terminal ends in bytes: how many bytes it takes
+// up to and including its terminator (BEL, ESC \, ST), or up to an Esc that
+// cuts it short and begins a sequence of its own; CAN and SUB cancel it.
+// `pending` carries the continuation bytes of a UTF-8 character from one
+// call to the next, so that the byte 0x9C inside a character (U+00DC is
+// C3 9C) ends nothing; nor does it in a code set that has a character there.
+struct StringEnd {
+  bool found = false;
+  std::size_t length = 0;
+};
+StringEnd string_end(std::string_view bytes, const Charset& charset, int& pending) {
+  bool utf8 = charset.is_utf8();
+  bool st = utf8 || charset.is_c1_byte(kStringTerminator);
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    auto c = static_cast<std::uint8_t>(bytes[n]);
+    if (utf8 && pending > 0 && (c & 0xC0) == 0x80) {
+      --pending;
+      continue;
+    }
+    pending = utf8 ? continuation_bytes(c) : 0;
+    if (c == kBel || c == kCan || c == kSub || (st && c == kStringTerminator)) return {true, n + 1};
+    if (c == kEsc) {
+      if (n + 1 == bytes.size()) return {false, n};  // what follows decides
+      return {true, bytes[n + 1] == '\\' ? n + 2 : n};
+    }
+  }
+  return {false, bytes.size()};
+}
+
+// A string that began at b[0] with an opener of `start` bytes: OSC, DCS,
+// SOS, PM or APC. Its bytes are no keys. One that passes kLongestSequence
+// bytes is dropped as it comes, to its end; one cut off by a pause in the
+// bytes (the escape time-out) is dropped whole.
+Step parse_string(std::string_view b, std::size_t start, bool final, const Charset& charset,
+                  int& pending) {
+  pending = 0;
+  std::size_t limit = kLongestSequence - start;
+  // One byte past the limit, to see what follows an Esc there.
+  std::string_view body = b.substr(start, limit + 1);
+  StringEnd end = string_end(body, charset, pending);
+  if (end.found) return done(start + end.length, std::nullopt);
+  if (final) return done(b.size(), std::nullopt);
+  if (body.size() <= limit) return incomplete();
+  Step s = done(start + end.length, std::nullopt);  // the rest is dropped as it comes
+  s.overlong = KeyDecoder::Overlong::string;
+  return s;
+}
+
+bool string_opener(std::uint8_t second) {
+  return second == ']' || second == 'P' || second == 'X' || second == '^' || second == '_';
+}
+
+// The 8-bit forms of the string openers, which a terminal may send where
+// they cannot be the bytes of a UTF-8 character.
+bool eight_bit_string_opener(std::uint8_t byte) {
+  return byte == 0x90 || byte == 0x98 || byte == 0x9D || byte == 0x9E || byte == 0x9F;
+}
+
+// The C1 codes 0x80 to 0x9F, which are no typed characters, are a key with
+// its eighth bit set: xterm's Alt in its default setup, so that Ctrl+Alt+C
+// arrives as U+0083 (raw 0x83 in an 8-bit locale).
+InputEvent eighth_bit_alt(std::uint32_t code) {
+  return alt_control(static_cast<std::uint8_t>(code - 0x80));
+}
+
 // Esc at b[0].
-Step decode_escape(std::string_view b, bool final, const Charset& charset) {
+Step decode_escape(std::string_view b, bool final, const Charset& charset, int& pending) {
   if (b.size() == 1) return final ? done(1, named(NamedKey::escape, 0)) : incomplete();
   auto second = static_cast<std::uint8_t>(b[1]);
+  if (string_opener(second)) {
+    // Alone after the escape time-out it was Alt with that key; with
+    // anything after it in the same burst, a string from the terminal.
+    if (b.size() == 2) return final ? done(2, key_event(alt_character_key(second))) : incomplete();
+    return parse_string(b, 2, final, charset, pending);
+  }
+  if (second == '\t') return done_named(2, NamedKey::tab, modifier::shift);  // the Linux console
   if (second == '[' || second == 'O') {
     // A lone ESC [ or ESC O that nothing followed was Alt with that key.
     if (final && b.size() == 2) return done(2, key_event(alt_character_key(second)));
@@ -448,7 +537,7 @@ Step decode_escape(std::string_view b, bool final, const Charset& charset) {
     // Esc in front of a sequence adds Alt (rxvt); otherwise it was Esc itself.
     if (b.size() == 2) return final ? done(1, named(NamedKey::escape, 0)) : incomplete();
     if (b[2] == '[' || b[2] == 'O') {
-      Step inner = decode_escape(b.substr(1), false, charset);
+      Step inner = decode_escape(b.substr(1), false, charset, pending);
       if (!inner.complete) return final ? done(1, named(NamedKey::escape, 0)) : incomplete();
       if (inner.key) return done_named(inner.length + 1, *inner.key, inner.mods | modifier::alt);
       Step s = done(inner.length + 1, inner.event ? std::optional(unlisted()) : std::nullopt);
@@ -473,10 +562,13 @@ Step decode_escape(std::string_view b, bool final, const Charset& charset) {
   return done(1 + length, unlisted());  // Alt with a character the PC keyboard has no code for
 }
 
-Step decode_one(std::string_view b, bool final, const Charset& charset) {
+Step decode_one(std::string_view b, bool final, const Charset& charset, int& pending) {
   auto first = static_cast<std::uint8_t>(b[0]);
-  if (first == kEsc) return decode_escape(b, final, charset);
+  if (first == kEsc) return decode_escape(b, final, charset, pending);
   if (first < 0x80) return done(1, plain_byte(first));
+  if (charset.is_c1_byte(first)) return done(1, eighth_bit_alt(first));
+  if (charset.is_utf8() && eight_bit_string_opener(first))
+    return parse_string(b, 1, final, charset, pending);
   if (charset.is_eight_bit()) {
     auto code = charset.code_of_byte(first);
     return done(1, code ? typed_code(*code) : std::nullopt);
@@ -491,6 +583,7 @@ Step decode_one(std::string_view b, bool final, const Charset& charset) {
     case Utf8::complete:
       break;
   }
+  if (cp >= 0x80 && cp < 0xA0) return done(length, eighth_bit_alt(cp));
   return done(length, typed_character(cp));
 }
 
@@ -519,23 +612,47 @@ void KeyDecoder::decode(bool final) {
   std::size_t used = 0;
   while (used < rest.size()) {
     if (overlong_ != Overlong::none) {
-      used += drop_overlong(rest.substr(used));
+      std::size_t dropped = drop_overlong(rest.substr(used));
+      // An Esc at the end of a long string: what follows it decides.
+      if (dropped == 0 && overlong_ != Overlong::none) break;
+      used += dropped;
       continue;
     }
-    Step s = decode_one(rest.substr(used), final, charset_);
+    Step s = decode_one(rest.substr(used), final, charset_, string_pending_);
     if (!s.complete) break;
     if (s.event) ready_.push_back(*s.event);
     used += s.length;
     overlong_ = s.overlong;
   }
   held_.erase(0, used);
-  if (final) overlong_ = Overlong::none;  // a pause in the bytes ends it too
+  if (final) {
+    // A pause in the bytes ends a long sequence too, and drops a string whole.
+    if (overlong_ == Overlong::string) held_.clear();
+    overlong_ = Overlong::none;
+  }
+}
+
+InputEvent control_byte_event(std::uint8_t byte) {
+  return plain_byte(byte);
+}
+
+std::optional<InputEvent> character_event(char32_t cp, unsigned modifiers) {
+  return modified_character(cp, modifiers);
+}
+
+InputEvent named_key_event(NamedKey key, unsigned modifiers) {
+  return named(key, modifiers);
 }
 
 // Drops the bytes of an over-long sequence as its parse would take them, up
 // to and including its final byte. A byte that cannot belong to it ends it
 // and is decoded as usual. Answers the bytes dropped.
 std::size_t KeyDecoder::drop_overlong(std::string_view bytes) {
+  if (overlong_ == Overlong::string) {
+    StringEnd end = string_end(bytes, charset_, string_pending_);
+    if (end.found) overlong_ = Overlong::none;
+    return end.length;
+  }
   for (std::size_t n = 0; n < bytes.size(); ++n) {
     auto c = static_cast<std::uint8_t>(bytes[n]);
     bool parameter = c >= 0x30 && c <= 0x3F, intermediate = c >= 0x20 && c <= 0x2F;

@@ -5,10 +5,15 @@
 // passed without more bytes; the reader measures that moment and then calls
 // timeout(), which takes what is held as it stands. A CSI or SS3 sequence
 // whose bytes before the final one reach kLongestSequence is one unlisted
-// key, consumed up to its final byte, however its bytes arrive.
+// key, consumed up to its final byte, however its bytes arrive. The strings
+// a terminal sends (OSC, DCS, SOS, PM, APC: answers to queries, some pastes)
+// are taken whole to their terminator and give no key at all; one that a
+// pause cuts short is dropped whole.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +23,19 @@
 namespace talvoran {
 
 inline constexpr std::size_t kLongestSequence = 64;
+
+// The key tables of the decoder, for a keyboard that reports keys rather
+// than bytes (the Windows console's input records):
+// a control byte as a key: 0 Ctrl+2, 8 Backspace, 9 Tab, 13 Enter, 10
+// Ctrl+Enter, any other as its character;
+InputEvent control_byte_event(std::uint8_t byte);
+// a character key with modifiers: Ctrl gives its control byte, Ctrl+Alt the
+// break, pause and echo stand-ins (C, S, P), Alt its Alt code, and a plain
+// character its code page code; nothing when it is no key (a character the
+// code page lacks, a control symbol the line editor does not type);
+std::optional<InputEvent> character_event(char32_t cp, unsigned modifiers);
+// a named key with modifiers (Ins a toggle key).
+InputEvent named_key_event(NamedKey key, unsigned modifiers);
 
 class KeyDecoder {
  public:
@@ -29,7 +47,13 @@ class KeyDecoder {
 
   // Where the decoder stands in a sequence too long to be a key, whose
   // bytes are dropped up to its final byte.
-  enum class Overlong : unsigned char { none, csi_parameters, csi_intermediates, ss3_parameters };
+  enum class Overlong : unsigned char {
+    none,
+    csi_parameters,
+    csi_intermediates,
+    ss3_parameters,
+    string,  // a string from the terminal, dropped to its terminator
+  };
 
   // Bytes from 128 up are read as UTF-8, or as the characters of an 8-bit
   // code set.
@@ -48,6 +72,7 @@ class KeyDecoder {
   std::string held_;  // bytes not yet decoded: the start of a sequence
   std::deque<InputEvent> ready_;
   Overlong overlong_ = Overlong::none;
+  int string_pending_ = 0;  // UTF-8 continuation bytes still due inside a string
 };
 
 }  // namespace talvoran

@@ -2,10 +2,7 @@
 #include "console/platform/stdout_sink.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include "console/platform/fd_io.h"
 
 namespace talvoran {
 
@@ -28,9 +25,11 @@ void StdoutSink::write(std::string_view bytes) {
 }
 
 void StdoutSink::flush() {
-  if (!broken_ && held_ > 0 && !write_all(fd_, std::string_view(buffer_.get(), held_))) {
-    broken_ = true;
-    on_failure_(errno);
+  if (!broken_ && held_ > 0) {
+    if (int error = write_(std::string_view(buffer_.get(), held_)); error != 0) {
+      broken_ = true;
+      on_failure_(error);
+    }
   }
   held_ = 0;
 }

@@ -10,13 +10,41 @@ namespace {
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // DECSCUSR styles: the normal cursor is a blinking underline like the PC's,
-// the insert cursor a blinking block (terminals have no half block); 0 is
-// the terminal's own default.
-constexpr int kUnderlineStyle = 3, kBlockStyle = 1, kDefaultStyle = 0;
+// the insert cursor a blinking block (terminals have no half block).
+constexpr int kUnderlineStyle = 3, kBlockStyle = 1;
 
 // Runs of blanks to erase rather than write: at the end of a row any run
 // longer than the erase sequence; inside a row also the move past it.
 constexpr int kEraseAtRowEnd = 6, kEraseInRow = 10;
+
+// The terminal's cursor for the run: the grid's light grey (PC colour 7),
+// which shows on the black cells where the terminal's own cursor colour,
+// its default foreground, may be black.
+constexpr const char* kCursorColour = "#aaaaaa";
+
+bool paints_colours(const TerminalCapabilities& caps) {
+  return caps.colours >= 8 && caps.has(TermString::foreground) && caps.has(TermString::background);
+}
+// The shape is touched only where it can be set back to the terminal's own.
+bool can_shape(const TerminalCapabilities& caps) {
+  return caps.has(TermString::cursor_style) && caps.has(TermString::cursor_style_reset);
+}
+// The cursor is coloured only where the grid's colours are painted (not
+// without colours or with NO_COLOR, where the terminal's own show), and only
+// where its colour can be set back.
+bool can_colour_cursor(const TerminalCapabilities& caps) {
+  return paints_colours(caps) && caps.has(TermString::cursor_colour) &&
+         caps.has(TermString::cursor_colour_reset);
+}
+bool can_insert(const TerminalCapabilities& caps) {
+  return caps.has(TermString::insert_char) || caps.has(TermString::insert_chars) ||
+         (caps.has(TermString::insert_mode_on) && caps.has(TermString::insert_mode_off));
+}
+
+std::string hand_back_start(const TerminalCapabilities& caps) {
+  return caps.get(TermString::attributes_off) + caps.get(TermString::autowrap_on) +
+         caps.get(TermString::show_cursor);
+}
 
 int foreground_of(std::uint8_t a) {
   return a & 0x0F;
@@ -31,10 +59,48 @@ bool blinks(std::uint8_t a) {
 }  // namespace
 
 std::string hand_back_bytes(const TerminalCapabilities& caps) {
-  std::string out = caps.get(TermString::attributes_off) + caps.get(TermString::autowrap_on) +
-                    caps.get(TermString::show_cursor);
-  out += caps.format(TermString::cursor_style, kDefaultStyle);
-  return out;
+  std::string out = hand_back_start(caps);
+  if (can_shape(caps)) out += caps.get(TermString::cursor_style_reset);
+  if (can_colour_cursor(caps)) out += caps.get(TermString::cursor_colour_reset);
+  return out + caps.get(TermString::keypad_off);
+}
+
+std::vector<std::string> small_window_notice(int rows, int columns) {
+  std::string size = std::to_string(columns) + " by " + std::to_string(rows);
+  std::string needed =
+      std::to_string(kScreenWidth) + " columns by " + std::to_string(kTextWindowRows) + " rows";
+  const std::string texts[] = {
+      "This window is too small for Talvoran: it has " + size + ", and Talvoran needs at least " +
+          needed + ". Make it larger to go on.",
+      "Too small: " + size + ", needs " + std::to_string(kScreenWidth) + " by " +
+          std::to_string(kTextWindowRows),
+  };
+  columns = std::max(columns, 1);
+  std::vector<std::string> lines;
+  for (const std::string& text : texts) {
+    lines.clear();
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = std::min(text.find(' ', at), text.size());
+      std::string word = text.substr(at, end - at);
+      at = end + 1;
+      if (!line.empty() && line.size() + 1 + word.size() > static_cast<std::size_t>(columns)) {
+        lines.push_back(line);
+        line.clear();
+      }
+      if (!line.empty()) line += ' ';
+      line += word;
+      while (line.size() > static_cast<std::size_t>(columns)) {  // a word too long for the row
+        lines.push_back(line.substr(0, columns));
+        line.erase(0, columns);
+      }
+    }
+    if (!line.empty()) lines.push_back(line);
+    if (lines.size() <= static_cast<std::size_t>(rows)) break;
+  }
+  if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(std::max(rows, 0));
+  return lines;
 }
 
 TerminalDisplay::TerminalDisplay(TerminalCapabilities caps, const Charset& charset, Writer write,
@@ -43,9 +109,7 @@ TerminalDisplay::TerminalDisplay(TerminalCapabilities caps, const Charset& chars
       charset_(charset),
       write_(std::move(write)),
       size_source_(std::move(size)) {
-  bool colour =
-      caps_.colours >= 8 && caps_.has(TermString::foreground) && caps_.has(TermString::background);
-  if (!colour) {
+  if (!paints_colours(caps_)) {
     pen_mode_ = PenMode::mono;
   } else if (caps_.format(TermString::foreground, 1) == "\x1b[31m" &&
              caps_.format(TermString::background, 1) == "\x1b[41m") {
@@ -56,6 +120,8 @@ TerminalDisplay::TerminalDisplay(TerminalCapabilities caps, const Charset& chars
     pen_mode_ = PenMode::terminfo;
   }
   skip_last_cell_ = caps_.auto_margins && !caps_.has(TermString::autowrap_off) && !caps_.late_wrap;
+  can_shape_ = can_shape(caps_);
+  can_colour_cursor_ = can_colour_cursor(caps_);
 }
 
 void TerminalDisplay::update(const ScreenState& screen) {
@@ -69,12 +135,15 @@ void TerminalDisplay::finish(const ScreenState& screen) {
 
 void TerminalDisplay::hand_back() {
   if (!drawn_) return;
-  std::string out = caps_.get(TermString::attributes_off) + caps_.get(TermString::autowrap_on) +
-                    caps_.get(TermString::show_cursor);
-  if (shape_changed_) out += caps_.format(TermString::cursor_style, kDefaultStyle);
+  std::string out = hand_back_start(caps_);
+  if (shape_changed_) out += caps_.get(TermString::cursor_style_reset);
+  if (cursor_coloured_) out += caps_.get(TermString::cursor_colour_reset);
+  out += caps_.get(TermString::keypad_off);
   write_(out);
   drawn_ = false;
   shape_changed_ = false;
+  cursor_coloured_ = false;
+  cursor_colour_shown_ = false;
   pen_.reset();
   cursor_shown_ = true;
   shape_shown_.reset();
@@ -83,9 +152,11 @@ void TerminalDisplay::hand_back() {
 void TerminalDisplay::draw(const ScreenState& screen, bool finishing) {
   if (repaint_check_ && repaint_check_()) repaint_ = true;
   out_.clear();
-  if (!drawn_ || repaint_) {
-    start_frame();
-  } else {
+  // At the end of the run the grid is shown as far as it fits, the notice
+  // of a small window gone.
+  if (!drawn_ || repaint_ || (small_ && finishing)) {
+    start_frame(finishing);
+  } else if (!small_) {
     // Window scrolls first: the texts of the end of a run, which scroll the
     // whole screen, come after everything else.
     scroll(std::min(kTextWindowRows, rows_), screen.window_scrolls - window_scrolls_);
@@ -93,18 +164,21 @@ void TerminalDisplay::draw(const ScreenState& screen, bool finishing) {
   }
   window_scrolls_ = screen.window_scrolls;
   screen_scrolls_ = screen.screen_scrolls;
-  for (int row = 1; row <= rows_; ++row) draw_row(screen, row);
+  if (!small_)
+    for (int row = 1; row <= rows_; ++row) draw_row(screen, row);
   for (; bells_ != screen.bells; ++bells_) out_ += caps_.get(TermString::ring_bell);
-  place_cursor(screen, finishing);
+  if (!small_) place_cursor(screen, finishing);
   if (!out_.empty()) write_(out_);
 }
 
-void TerminalDisplay::start_frame() {
+void TerminalDisplay::start_frame(bool finishing) {
   size_ = size_source_();
   size_.rows = std::max(size_.rows, 1);
   size_.columns = std::max(size_.columns, 1);
   rows_ = std::min(kScreenHeight, size_.rows);
   columns_ = std::min(kScreenWidth, size_.columns);
+  small_ = !finishing && (size_.columns < kScreenWidth || size_.rows < kTextWindowRows);
+  out_ += caps_.get(TermString::keypad_on);
   out_ += caps_.get(TermString::autowrap_off);
   out_ += caps_.get(TermString::attributes_off);
   out_ += caps_.get(TermString::erase_display);
@@ -112,9 +186,28 @@ void TerminalDisplay::start_frame() {
   cursor_row_ = cursor_column_ = 1;  // clearing homes the cursor
   cursor_shown_.reset();
   shape_shown_.reset();
+  cursor_colour_shown_ = false;
   for (auto& cell : shown_) cell.known = false;
   drawn_ = true;
   repaint_ = false;
+  if (small_) draw_notice();
+}
+
+// The run goes on underneath; the cursor is hidden, and the terminal's
+// bottom-right cell left alone where writing it could scroll.
+void TerminalDisplay::draw_notice() {
+  out_ += caps_.get(TermString::hide_cursor);
+  cursor_shown_ = false;
+  auto lines = small_window_notice(size_.rows, size_.columns);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    int row = static_cast<int>(i) + 1;
+    std::string& line = lines[i];
+    if (skip_last_cell_ && row == size_.rows && static_cast<int>(line.size()) >= size_.columns)
+      line.resize(static_cast<std::size_t>(size_.columns - 1));
+    out_ += caps_.format(TermString::move_to, row - 1, 0);
+    out_ += line;
+  }
+  cursor_row_ = cursor_column_ = 0;
 }
 
 // Scrolls terminal rows 1..bottom up by count, as the model did; the rows
@@ -153,7 +246,9 @@ void TerminalDisplay::draw_row(const ScreenState& screen, int row) {
       ++column;
       continue;
     }
-    if (can_erase && want.code == ' ') {
+    // Without colours an erased cell would lose its reverse video.
+    bool erasable = pen_mode_ != PenMode::mono || background_of(want.attribute) == 0;
+    if (can_erase && erasable && want.code == ' ') {
       int end = column;
       while (end <= columns_ && screen.at(row, end) == want &&
              !(shown(row, end).known && shown(row, end).cell == want))
@@ -174,8 +269,11 @@ void TerminalDisplay::draw_row(const ScreenState& screen, int row) {
 }
 
 void TerminalDisplay::put_cell(int row, int column, Cell cell) {
+  if (skip_last_cell_ && row == size_.rows && column == size_.columns) {
+    put_last_cell(row, column, cell);
+    return;
+  }
   shown(row, column) = {cell, true};
-  if (skip_last_cell_ && row == size_.rows && column == size_.columns) return;
   move_to(row, column);
   set_pen(cell.attribute);
   out_ += charset_.glyph(cell.code);
@@ -184,6 +282,35 @@ void TerminalDisplay::put_cell(int row, int column, Cell cell) {
   } else {
     cursor_row_ = cursor_column_ = 0;  // at the right edge: the terminal's own business
   }
+}
+
+// Writing the bottom-right cell of a terminal whose margins stay on would
+// scroll it. Where the terminal can insert, the cell's character is written
+// one cell to the left and the left one inserted in front of it, which
+// pushes it into the corner. Otherwise the cell stays as the terminal has
+// it, and unknown, so that it is drawn once it has moved elsewhere.
+void TerminalDisplay::put_last_cell(int row, int column, Cell cell) {
+  if (column < 2 || !can_insert(caps_) || !shown(row, column - 1).known) {
+    shown(row, column).known = false;
+    return;
+  }
+  Cell left = shown(row, column - 1).cell;
+  move_to(row, column - 1);
+  set_pen(cell.attribute);
+  out_ += charset_.glyph(cell.code);
+  cursor_column_ = column;
+  move_to(row, column - 1);
+  set_pen(left.attribute);
+  if (caps_.has(TermString::insert_char)) {
+    out_ += caps_.get(TermString::insert_char) + std::string(charset_.glyph(left.code));
+  } else if (caps_.has(TermString::insert_chars)) {
+    out_ += caps_.format(TermString::insert_chars, 1) + std::string(charset_.glyph(left.code));
+  } else {
+    out_ += caps_.get(TermString::insert_mode_on) + std::string(charset_.glyph(left.code)) +
+            caps_.get(TermString::insert_mode_off);
+  }
+  cursor_column_ = column;
+  shown(row, column) = {cell, true};
 }
 
 void TerminalDisplay::move_to(int row, int column) {
@@ -282,11 +409,14 @@ void TerminalDisplay::place_cursor(const ScreenState& screen, bool finishing) {
     out_ += caps_.get(TermString::show_cursor);
     cursor_shown_ = true;
     // Showing may reset the blinking that the style set.
-    shape_shown_ =
-        caps_.has(TermString::cursor_style) ? std::nullopt : std::optional(CursorShape::normal);
+    shape_shown_ = can_shape_ ? std::nullopt : std::optional(CursorShape::normal);
+  }
+  if (can_colour_cursor_ && !cursor_colour_shown_) {
+    out_ += caps_.format_text(TermString::cursor_colour, kCursorColour);
+    cursor_colour_shown_ = cursor_coloured_ = true;
   }
   if (shape_shown_ == screen.cursor_shape) return;
-  if (caps_.has(TermString::cursor_style)) {
+  if (can_shape_) {
     out_ +=
         caps_.format(TermString::cursor_style,
                      screen.cursor_shape == CursorShape::normal ? kUnderlineStyle : kBlockStyle);

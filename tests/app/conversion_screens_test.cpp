@@ -184,5 +184,32 @@ TEST(ProgramLoop, TheMenuAndItsKeys) {
   EXPECT_EQ(row_trimmed(s, 5), "Lat/Lon   Grid   Quit");
 }
 
+// Left alone in each of its waits (the menu, each typed line, the key wait
+// of the screen), the program sleeps in one wait with no deadline until the
+// next event, here a signal that brings nothing, and then answers the keys as
+// ever. Every wait shows the screen as the program left it first.
+TEST(ProgramLoop, EachWaitSleepsWithNoDeadlineUntilAnEventComes) {
+  for (bool input_console : {true, false}) {
+    FakeConsole f(input_console, true);
+    int unshown = 0;
+    f.keys.on_wait = [&] {
+      const ScreenState &shown = f.display.last, &screen = f.console.screen;
+      if (shown.cells != screen.cells || shown.row != screen.row || shown.column != screen.column ||
+          shown.cursor_visible != screen.cursor_visible)
+        ++unshown;
+    };
+    for (const char* keys : {"x", "l", "32.47\r", "96.48\r", "k", "q"}) {
+      f.keys.idle(2);
+      f.keys.type(keys);
+    }
+    ProgramState state;
+    run_to_end(f.console, [&] { run_program(f.console, state); });
+    EXPECT_EQ(f.keys.timeouts, std::vector<int>(12, kNoDeadline)) << input_console;
+    EXPECT_EQ(unshown, 0) << input_console;
+    EXPECT_EQ(row_trimmed(f.display.last, 5), "Lat/Lon   Grid   Quit") << input_console;
+    EXPECT_EQ(f.display.last.row, 7) << input_console;
+  }
+}
+
 }  // namespace
 }  // namespace talvoran

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +64,22 @@ struct Big {
     limbs = product;
     return *this;
   }
+  // this - other, other being no greater.
+  Big& minus(const Big& other) {
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < limbs.size(); ++i) {
+      std::int64_t d =
+          std::int64_t{limbs[i]} - borrow - (i < other.limbs.size() ? other.limbs[i] : 0);
+      borrow = d < 0 ? 1 : 0;
+      limbs[i] = static_cast<std::uint32_t>(d + (borrow << 32));
+    }
+    return *this;
+  }
+  double to_double() const {
+    double value = 0;
+    for (std::size_t i = limbs.size(); i-- > 0;) value = value * 0x1p32 + limbs[i];
+    return value;
+  }
   friend int compare(const Big& a, const Big& b) {
     std::size_t n = std::max(a.limbs.size(), b.limbs.size());
     for (std::size_t i = n; i-- > 0;) {
@@ -109,6 +127,109 @@ TEST(QuickDecimal, TruncatedPowersBracketTheExactPowers) {
       EXPECT_LT(compare(one, high.times(power_of_ten(-n))), 0);
     }
   }
+}
+
+// significand * 2^exponent of a power of either table.
+struct Power {
+  std::uint64_t significand;
+  int exponent;
+};
+
+// (significand * 2^exponent) / 10^n as the ratio num / den of integers.
+void ratio_to_power_of_ten(const Big& significand, int exponent, int n, Big& num, Big& den) {
+  num = significand;
+  den = Big(1);
+  if (n < 0) num.times(power_of_ten(-n));
+  if (n > 0) den = power_of_ten(n);
+  if (exponent > 0) num.shifted(exponent);
+  if (exponent < 0) den.shifted(-exponent);
+}
+
+// num / den - 1 in units of 2^-64.
+double excess(Big num, const Big& den) {
+  bool short_of = compare(num, den) < 0;
+  Big difference = short_of ? Big(den).minus(num) : num.minus(den);
+  double units = std::ldexp(difference.to_double() / den.to_double(), 64);
+  return short_of ? -units : units;
+}
+
+// Whether N * 10^n can be a normal single below the top binade, the quick
+// reading's only results, for some N from `least` to `greatest`.
+bool gives_a_quick_single(int n, double least, double greatest) {
+  double power = std::pow(10.0, n);
+  return greatest * power >= 0x1p-126 && least * power < 0x1p127;
+}
+
+Power stored_power(int exponent) {
+  for (const PowerOfTen& p : kPowerOfTenTable) {
+    if (p.exponent == exponent) {
+      ExtendedParts parts = p.value.parts();
+      return {parts.significand, parts.exponent - kExtendedBias - 63};
+    }
+  }
+  ADD_FAILURE() << "no stored power 10^" << exponent;
+  return {std::uint64_t{1} << 63, -63};
+}
+
+// The least margin that is exact, from the error of the two tables at every
+// power that can give a quick single, in units u of the last of the 64 bits
+// of the value V = N * 10^n, which lies in [2^63, 2^64) u.
+//  - The value here, h, is short of V: truncating the 128-bit product loses
+//    less than a unit, and the truncated power P + f (f the fraction cut
+//    off) up to f * 2^64 / P units more, the most when the product takes its
+//    step left.
+//  - The steps' product X multiplies the 18 digits by the stored powers of
+//    n's two octal digits, rounding each product: X - V = V * d + r1 * B + r2,
+//    d the relative error of the stored powers' product, |r2| <= 1/2, and
+//    |r1 * B| <= b / 2^64 units, b the significand of the second power B.
+//  - The steps round X to double, to a multiple of 2^11 units, so an X within
+//    2^10 units of a half-way point lands on it, a tie.
+// With X at most `above` units over h and `below` under it, a value here
+// farther than 2^10 + max(above, below) units from every half-way point is
+// read as the steps read it.
+TEST(QuickDecimal, TheMarginCoversTheErrorOfEveryPower) {
+  double over = 0, under = 0;  // how far X may lie over and under V
+  for (int n = kFastPathLeastPower; n <= kFastPathGreatestPower; ++n) {
+    // The steps scale 18 digits: N from 10^17 to 10^18.
+    if (!gives_a_quick_single(n, 1e17, 1e18)) continue;
+    SCOPED_TRACE(n);
+    int sign = n < 0 ? -1 : 1, octal = n * sign % 8, eights = n * sign - octal;
+    Big product(1);
+    int exponent = 0;
+    double rounding = 0;
+    for (int part : {octal, eights}) {
+      if (part == 0) continue;
+      Power power = stored_power(sign * part);
+      product.times(Big(power.significand));
+      exponent += power.exponent;
+      rounding =
+          rounding == 0 ? 0.5 : 0.5 + std::ldexp(static_cast<double>(power.significand), -64);
+    }
+    Big num(0), den(0);
+    ratio_to_power_of_ten(product, exponent, n, num, den);
+    double d = excess(num, den);
+    over = std::max(over, std::max(d, 0.0) + rounding);
+    under = std::max(under, std::max(-d, 0.0) + rounding);
+  }
+  double short_of = 0;  // how far h may lie under V
+  for (int n = kFastPathLeastPower; n <= kFastPathGreatestPower; ++n) {
+    if (!gives_a_quick_single(n, 1, 1e18)) continue;
+    SCOPED_TRACE(n);
+    const TruncatedPower& power =
+        kTruncatedPowersOfTen[static_cast<std::size_t>(n - kFastPathLeastPower)];
+    Big num(0), den(0);
+    ratio_to_power_of_ten(Big(1), power.exponent, n, den, num);  // 10^n / 2^e = num / den
+    Big truncated = Big(power.significand).times(den);
+    ASSERT_LE(compare(truncated, num), 0);
+    double fraction = num.minus(truncated).to_double() / den.to_double();
+    short_of = std::max(short_of, 1 + fraction * 0x1p64 / static_cast<double>(power.significand));
+  }
+  int above = static_cast<int>(std::ceil(over + short_of)) - 1;
+  int below = static_cast<int>(std::ceil(under)) - 1;
+  std::uint64_t least =
+      (std::uint64_t{1} << 10) + static_cast<std::uint64_t>(std::max(above, below));
+  EXPECT_EQ(least, 1028u) << "the least exact margin named beside kFastPathMargin";
+  EXPECT_GE(kFastPathMargin, least);
 }
 
 struct Outcome {
@@ -175,6 +296,33 @@ TEST(QuickDecimal, AgreesWithTheExtendedStepsNextToHalfWayPoints) {
     }
   }
   EXPECT_EQ(disagreements(texts), 0);
+}
+
+// Values just outside a smaller margin around a half-way point between two
+// singles, where the steps' product, rounded to double, lands on the
+// half-way point itself and the tie goes to the even neighbour: a margin
+// below the one named reads each of them wrong.
+TEST(QuickDecimal, AgreesWithTheExtendedStepsJustOutsideTheLeastMargin) {
+  struct Case {
+    const char* text;
+    int margin;  // the least margin that reads it right
+  } cases[] = {
+      // 1028 units below the half-way point, the steps' product 4 over the
+      // value here: the worst there is.
+      {"447070752271870572E-30", 1028},
+      {"-4.54546705721918495E-13", 1028},
+      {"803087712433411765E-30", 1027},
+      {"949523400003476408E-49", 1027},
+      // A power stored exactly: the steps round once.
+      {"784390578004832514E7", 1025},
+      // Above the half-way point, the steps' product 1 under the value here.
+      {"642818039280295432E-35", 1025},
+      {"726228514420545208E-51", 1025},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(outcome(parse_number, c.text), outcome(parse_number_by_steps, c.text))
+        << c.text << " (read wrong by a margin below " << c.margin << ")";
+  }
 }
 
 // Texts made of the characters of numbers, blanks and suffixes, at random:

@@ -97,17 +97,86 @@ TEST(PollKey, GivesKeyTextsAndDiscardsKeysWithoutACode) {
   EXPECT_EQ(seen, (std::vector<std::string>{"l", special(72), special(59), "\x03", "", "", "x"}));
 }
 
-TEST(PollKey, BringsTheDisplayOrTheOutputUpToDateBeforeWaiting) {
-  FakeConsole f;
-  print_text(f.console.screen, "hello");
-  poll_key(f.console);
-  EXPECT_EQ(f.display.updates, 1);
-  EXPECT_EQ(f.display.last.at(1, 1).code, 'h');
+using Timeouts = std::vector<int>;
 
-  FakeConsole redirected(true, false);
-  print_text(redirected.console, "hello");
-  poll_key(redirected.console);
-  EXPECT_EQ(redirected.output.flushes, 1);
+// A look that finds no key answers at once; the look after it, with nothing
+// done in between, is the program waiting for a key: it sleeps until an
+// event comes, with no deadline, and shows what was printed first. An event
+// without a key (a signal) is answered "" as before.
+TEST(PollKey, ALookAfterALookThatFoundNothingSleepsUntilAnEventComes) {
+  for (auto [input_console, output_console] :
+       {std::pair{true, true}, {true, false}, {false, true}}) {
+    FakeConsole f(input_console, output_console);
+    Console& c = f.console;
+    print_text(c, "hello");
+    f.keys.idle();  // woken by a signal
+    f.keys.type("k");
+    EXPECT_EQ(poll_key(c), "");
+    EXPECT_EQ(f.keys.timeouts, Timeouts{});
+    EXPECT_EQ(poll_key(c), "");
+    EXPECT_EQ(f.keys.timeouts, Timeouts{kNoDeadline});
+    if (output_console) {
+      EXPECT_EQ(f.display.last.at(1, 1).code, 'h');
+    } else {
+      EXPECT_EQ(f.output.text, "hello");
+      EXPECT_EQ(f.output.flushes, 1);
+    }
+    EXPECT_EQ(poll_key(c), "k");
+  }
+}
+
+// Whether the program did anything between two looks that found no key: only
+// then may the second keep it waiting.
+TEST(PollKey, SleepsOnlyWhenTheProgramHasDoneNothingSinceItsLastLook) {
+  struct Case {
+    const char* name;
+    void (*between)(FakeConsole&);  // after a look at step 0010:0006 that found nothing
+    bool sleeps;
+  } cases[] = {
+      {"nothing", [](FakeConsole&) {}, true},
+      {"the check of the same step, which finds nothing",
+       [](FakeConsole& f) {
+         line_check(f.console, {0x10, 6});
+       },
+       true},
+      {"a key without a code, answered \"\" too",
+       [](FakeConsole& f) {
+         f.keys.press(named_key(NamedKey::up, modifier::ctrl));
+         poll_key(f.console);
+       },
+       true},
+      {"printing", [](FakeConsole& f) { print_text(f.console, "."); }, false},
+      {"the bell", [](FakeConsole& f) { ring_bell(f.console); }, false},
+      {"a step of another number",
+       [](FakeConsole& f) {
+         line_check(f.console, {0x10, 7});
+       },
+       false},
+      {"a request taken by the check",
+       [](FakeConsole& f) {
+         f.console.requests.echo_requested = true;
+         line_check(f.console, {0x10, 6});
+       },
+       false},
+      {"a key taken",
+       [](FakeConsole& f) {
+         f.keys.type("a");
+         poll_key(f.console);
+       },
+       false},
+      {"a look of the line editor", [](FakeConsole& f) { key_waiting(f.console); }, false},
+  };
+  for (const Case& k : cases) {
+    FakeConsole f;
+    line_check(f.console, {0x10, 6});
+    EXPECT_EQ(poll_key(f.console), "") << k.name;
+    k.between(f);
+    f.keys.idle();
+    f.keys.type("x");
+    std::string seen = poll_key(f.console);
+    EXPECT_EQ(f.keys.timeouts, k.sleeps ? Timeouts{kNoDeadline} : Timeouts{}) << k.name;
+    EXPECT_EQ(seen, "") << k.name;
+  }
 }
 
 // Keys that come without a wait, look after look: what was printed is still
@@ -124,7 +193,7 @@ TEST(PollKey, AnInputThatNeverWaitsStillLetsTheOutputOut) {
     } else {
       EXPECT_EQ(f.output.flushes, 1);
     }
-    EXPECT_EQ(f.keys.waits, 0);
+    EXPECT_EQ(f.keys.waits(), 0);
   }
 }
 
@@ -146,6 +215,7 @@ TEST(ReadKey, SkipsDiscardedKeysAndTakesABreakWhileWaiting) {
   f.keys.idle(2);
   f.keys.type("k");
   EXPECT_EQ(read_key(f.console), "k");
+  EXPECT_EQ(f.keys.timeouts, (Timeouts{kNoDeadline, kNoDeadline}));  // asleep till each event
 
   FakeConsole g;
   g.keys.type("z");
@@ -248,8 +318,8 @@ TEST(LineCheck, StandsStillInAPauseUntilAKeyEndsIt) {
     bool printer_echo;
   } cases[] = {
       {"nothing", [](ScriptedKeys&) {}, false},
-      {"Ins", [](ScriptedKeys& k) { k.batches.push_back({kIns}); }, false},
-      {"Ctrl+Ins", [](ScriptedKeys& k) { k.batches.push_back({kCtrlIns}); }, false},
+      {"Ins", [](ScriptedKeys& k) { k.events({kIns}); }, false},
+      {"Ctrl+Ins", [](ScriptedKeys& k) { k.events({kCtrlIns}); }, false},
       {"the pause key", [](ScriptedKeys& k) { k.send(Kind::pause_key); }, false},
       {"the echo key", [](ScriptedKeys& k) { k.press(kEchoKey); }, true},
   };
@@ -262,6 +332,9 @@ TEST(LineCheck, StandsStillInAPauseUntilAKeyEndsIt) {
     f.keys.type("l");  // ends the pause, unseen
     f.keys.type("x");
     line_check(f.console, {});
+    // Asleep until each event: no look that could wait had a deadline.
+    EXPECT_EQ(f.keys.timeouts, Timeouts(f.keys.timeouts.size(), kNoDeadline)) << k.name;
+    EXPECT_GE(f.keys.waits(), 4) << k.name;
     EXPECT_FALSE(f.console.requests.paused) << k.name;
     EXPECT_EQ(f.console.requests.printer_echo, k.printer_echo) << k.name;
     EXPECT_EQ(poll_key(f.console), "x") << k.name;

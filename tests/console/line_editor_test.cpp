@@ -319,6 +319,39 @@ TEST(LineEditor, ALineWrapsAtColumn80AndStaysEditable) {
   EXPECT_EQ(g.console.screen.row, 6);
 }
 
+// The right-edge rule prints the byte at the cursor index again: when a step
+// to the right ends on the first cell of the next row, that cell shows the
+// byte that begins the row; at the end of the text it shows a blank.
+TEST(LineEditor, AStepOverTheRightEdgeShowsTheByteThatBeginsTheNextRow) {
+  struct Case {
+    const char* name;
+    void (*keys)(Script&);
+    const char* next_row;  // row 6, from column 1, as the editor waits
+  } cases[] = {
+      {"Right from Home",
+       [](Script& s) {
+         s.type(std::string(77, 'x') + "abc").press(nk(NK::home));
+         for (int i = 0; i < 77; ++i) s.press(nk(NK::right));
+       },
+       "abc"},
+      {"Ctrl+Right to a word",
+       [](Script& s) {
+         s.type(std::string(76, 'x') + " abc")
+             .press(nk(NK::home))
+             .press(nk(NK::right, modifier::ctrl));
+       },
+       "abc"},
+      {"typing up to column 80", [](Script& s) { s.type(std::string(77, 'x')); }, ""},
+  };
+  for (const Case& c : cases) {
+    FakeConsole f;
+    Edited e = edit(f, 5, c.keys);
+    EXPECT_EQ(row_trimmed(e.before_enter, 6), c.next_row) << c.name;
+    EXPECT_EQ(e.before_enter.row, 6) << c.name;
+    EXPECT_EQ(e.before_enter.column, 1) << c.name;
+  }
+}
+
 TEST(LineEditor, ALineOnTheBottomRowScrollsTheWindowAndCanBeEditedBack) {
   FakeConsole f;
   Edited e =
@@ -377,7 +410,7 @@ TEST(LineEditor, ABurstIsPutInWithOneRedrawPerGroup) {
   FakeConsole f(true, false);
   f.keys.type("XY\x1d\x1d\x12");
   f.keys.idle();
-  f.keys.batches.push_back({});
+  f.keys.idle();
   for (char ch : std::string(40, 'p'))
     f.keys.batches.back().push_back(f.keys.key(character_key(ch)));
   f.keys.type("\r");

@@ -359,6 +359,11 @@ ParseCase failed(const char* text, int error) {
   return {text, std::nullopt, 0, error};
 }
 
+// Besides the worked cases: two 20-digit texts at which the 18th digit
+// counts and the digits after it are not rounded in (the steps' double lands
+// on the half-way point between two singles, a tie that goes to the even
+// one); an exponent of 2^32 + 1, beyond any int; and radix digits that do
+// not fit 32 bits.
 TEST(ParseNumber, WorkedExamples) {
   const float max = std::numeric_limits<float>::max();
   const float tiny = std::numeric_limits<float>::denorm_min();
@@ -387,6 +392,8 @@ TEST(ParseNumber, WorkedExamples) {
       taken("000012.5000", 12.5f, 11),
       taken("12345678901234567890", 12345679395506094080.0f, 20),
       taken("123456789012345678999999", 123456789012345678000000.0f, 24),
+      taken("17.135004997253416329", from_bits(0x4189147E), 21),
+      taken("1.1920161843299866880", from_bits(0x3F9893FC), 21),
       // 1 + 2^-24 + 2^-55.2: rounded to double first, it is the tie 1 + 2^-24,
       // which rounds to even; rounded once, it would be 1 + 2^-23.
       taken("1.0000000596046448", 1, 18),
@@ -435,6 +442,7 @@ TEST(ParseNumber, WorkedExamples) {
       failed("-&", error::kTypeMismatch),
       failed("&H%", error::kTypeMismatch),
       failed("&H10000%", error::kTypeMismatch),
+      failed("&H100000000%", error::kTypeMismatch),
       failed("&HFFFFFFFF&", error::kTypeMismatch),
       failed("&H-80000001&", error::kTypeMismatch),
       failed("1E39", error::kOverflow),
@@ -442,6 +450,7 @@ TEST(ParseNumber, WorkedExamples) {
       failed("3.4028236E38", error::kOverflow),
       failed("-3.4028236E38", error::kOverflow),
       failed("1E99999", error::kOverflow),
+      failed("1E4294967297", error::kOverflow),
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

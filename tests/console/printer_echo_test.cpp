@@ -171,7 +171,7 @@ TEST(PrinterEcho, APrinterFailureEndsTheRunWithItsReport) {
     FakeConsole f;
     Console& c = f.console;
     f.printer.status = k.status;
-    f.keys.idle(15);
+    f.keys.idle();
     f.keys.type("k");
     c.requests.printer_echo = true;
     run_to_end(c, [&] {

@@ -49,7 +49,7 @@ TEST(RunToEnd, QuitLeavesTheScreenAndWaitsForNothing) {
   EXPECT_EQ(row_trimmed(f.display.last, 1), "menu");
   EXPECT_EQ(row_trimmed(f.display.last, 25), "");  // function-key line switched off
   EXPECT_EQ(f.display.last.row, 2);
-  EXPECT_EQ(f.keys.waits, 0);
+  EXPECT_EQ(f.keys.waits(), 0);
 }
 
 TEST(RunToEnd, BreakPrintsAtTheCursorThenWaitsForAFreshKey) {
@@ -58,7 +58,7 @@ TEST(RunToEnd, BreakPrintsAtTheCursorThenWaitsForAFreshKey) {
   c.screen.row = 7;
   f.keys.type("a");  // typed ahead: must not answer the key wait
   c.requests.break_requested = true;
-  f.keys.idle(15);
+  f.keys.idle();
   f.keys.type("b");
   f.keys.type("c");
   run_to_end(c, [&] { line_check(c, {}); });
@@ -69,40 +69,61 @@ TEST(RunToEnd, BreakPrintsAtTheCursorThenWaitsForAFreshKey) {
   EXPECT_EQ(c.key_queue.size(), 1u);  // the wait ended with b; c stays unread
 }
 
-// What ends the final key wait. Its settle reads the keyboard 15 times and
-// throws away what came; the control-key capture still runs after it.
+// What ends the final key wait. Its settle is one wait of kKeyWaitSettle,
+// which what comes (a key, a signal) may cut short: then it goes on for the
+// time left, and the keys that came are thrown away. After it the wait
+// sleeps with no deadline, and the control-key capture still runs.
 TEST(RunToEnd, TheFinalKeyWaitIsEndedByTheFirstKeyAfterTheSettle) {
   using testing::ScriptedKeys;
   using Kind = InputEvent::Kind;
+  const int settle = static_cast<int>(kKeyWaitSettle.count());
   struct Case {
     const char* name;
     void (*script)(ScriptedKeys&);  // after the break, before "b" and "c"
+    std::vector<int> timeouts;      // of the waits
     std::string ended_by;
   } cases[] = {
+      {"nothing during the settle", [](ScriptedKeys& k) { k.idle(); }, {settle}, "b"},
       {"a key during the settle is discarded",
        [](ScriptedKeys& k) {
-         k.idle(5);
          k.type("a");
-         k.idle(9);
+         k.after(50);
+         k.idle();
        },
+       {settle, settle - 50},
+       "b"},
+      {"a signal during the settle",
+       [](ScriptedKeys& k) {
+         k.events({});
+         k.after(40);
+         k.events({});
+         k.after(100);
+         k.idle();
+       },
+       {settle, settle - 40, settle - 140},
        "b"},
       {"the break key does not end it",
        [](ScriptedKeys& k) {
-         k.idle(15);
+         k.idle();
+         k.idle();
          k.send(Kind::break_key);
        },
+       {settle, kNoDeadline},
        "b"},
       {"the pause key does not end it",
        [](ScriptedKeys& k) {
-         k.idle(15);
+         k.idle();
          k.send(Kind::pause_key);
+         k.after(1000);
        },
+       {settle, kNoDeadline},
        "b"},
       {"the echo key ends it",
        [](ScriptedKeys& k) {
-         k.idle(15);
+         k.idle();
          k.press(named_key(NamedKey::print_screen, modifier::ctrl));
        },
+       {settle},
        std::string{'\0', static_cast<char>(kPrintScreenCode)}},
   };
   for (const Case& k : cases) {
@@ -115,6 +136,7 @@ TEST(RunToEnd, TheFinalKeyWaitIsEndedByTheFirstKeyAfterTheSettle) {
     ASSERT_FALSE(c.key_queue.empty()) << k.name;
     EXPECT_EQ(key_text(c.key_queue.front()), k.ended_by) << k.name;
     EXPECT_EQ(c.key_queue.size(), 1u) << k.name;
+    EXPECT_EQ(f.keys.timeouts, k.timeouts) << k.name;
     EXPECT_EQ(row_trimmed(f.display.last, 2), "Hit any key to return to system") << k.name;
   }
 }
@@ -124,7 +146,7 @@ TEST(RunToEnd, ErrorReportStartsOnANewRowAndLeavesAnEmptyRowBeforeTheKeyWait) {
   Console& c = f.console;
   c.screen.row = 5;
   print_text(c, "LAT  (DD.MM)? ");
-  f.keys.idle(15);
+  f.keys.idle();
   f.keys.type("k");
   run_to_end(c, [&] {
     c.step = {0x20, 4};
@@ -143,7 +165,7 @@ TEST(RunToEnd, RedirectedEndsWriteTheTextsAndNeverWait) {
     FakeConsole f(input, output);
     f.console.requests.break_requested = true;
     run_to_end(f.console, [&] { line_check(f.console, {}); });
-    EXPECT_EQ(f.keys.waits, 0) << input << output;
+    EXPECT_EQ(f.keys.waits(), 0) << input << output;
     if (!output) {
       EXPECT_EQ(f.output.text, "*Break*");
     }

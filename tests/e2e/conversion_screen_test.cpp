@@ -55,7 +55,7 @@ const std::vector<Row> kPositionScreen = {
 TEST(PositionScreen, ShowsTheGridSquareAndReturnsOnAKey) {
   PtyTerminal term;
   ASSERT_NO_FATAL_FAILURE(open_and_type(term, "l", "32.47\r96.48\r"));
-  ASSERT_TRUE(term.wait_until(showing(term, kPositionScreen)))
+  ASSERT_TRUE(wait_for_rows(term, kPositionScreen))
       << screen_mismatch(term, kPositionScreen) << term.screen_dump();
   expect_title_in_reverse_video(term, 7);
   EXPECT_EQ(term.cursor_row(), 24);
@@ -79,7 +79,7 @@ const std::vector<Row> kGridScreen = {
 TEST(GridScreen, OverwritesThePromptLineAndShowsThePosition) {
   PtyTerminal term;
   ASSERT_NO_FATAL_FAILURE(open_and_type(term, "g", "em12\r"));
-  ASSERT_TRUE(term.wait_until(showing(term, kGridScreen)))
+  ASSERT_TRUE(wait_for_rows(term, kGridScreen))
       << screen_mismatch(term, kGridScreen) << term.screen_dump();
   expect_title_in_reverse_video(term, 11);
   EXPECT_EQ(term.cursor_row(), 24);
@@ -119,9 +119,8 @@ TEST(GridScreen, OverwritesTheRowAboveTheCursorOfEnter) {
                              {4, "Short ones will be optimized to center of square."},
                              {24, kPressAKey}};
     rows.insert(rows.end(), c.rows.begin(), c.rows.end());
-    EXPECT_TRUE(term.wait_until(showing(term, rows)))
-        << escaped(c.keys_before_enter) << "\n"
-        << screen_mismatch(term, rows) << term.screen_dump();
+    EXPECT_TRUE(wait_for_rows(term, rows)) << escaped(c.keys_before_enter) << "\n"
+                                           << screen_mismatch(term, rows) << term.screen_dump();
   }
 }
 

@@ -145,7 +145,7 @@ TEST(LineEditor, CtrlTShowsTheFunctionKeyLineUntilTheRunEnds) {
   term.send("k");
   std::vector<Row> menu = kMenuRows;
   menu.push_back({25, function_key_line()});
-  ASSERT_TRUE(term.wait_until(showing(term, menu))) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, menu)) << term.screen_dump();
   term.send("q");
   ASSERT_EQ(term.wait_for_exit(), 0);
   EXPECT_EQ(screen_mismatch(term, kMenuRows), "") << term.screen_dump();

@@ -56,7 +56,9 @@ TEST(MixedStreams, KeysFromTheTerminalWriteTheTranscriptToAPipe) {
   std::string expected = read_file(std::string(TEST_DATA_DIR) + "/position.out");
   std::string diff = transcript_diff(expected, term.piped_output());
   EXPECT_TRUE(diff.empty()) << diff;
-  EXPECT_EQ(escaped(term.raw()), "");  // nothing is drawn on the terminal
+  // Nothing is drawn on the terminal; its keypad transmit mode is set for
+  // the run and back.
+  EXPECT_EQ(escaped(term.raw()), "^[[?1h^[=^[[?1l^[>");
   EXPECT_TRUE(term.termios_restored());
 }
 
@@ -76,7 +78,7 @@ TEST(MixedStreams, WithTheOutputToAPipeTheBellSoundsOnTheKeyboardsTerminal) {
   term.send("\x1b\x03");
   ASSERT_EQ(term.wait_for_exit(), 0);
   EXPECT_EQ(term.bells(), 1);
-  EXPECT_EQ(escaped(term.raw()), "^G");  // the bell, and nothing drawn
+  EXPECT_EQ(escaped(term.raw()), "^[[?1h^[=^G^[[?1l^[>");  // the bell and the keypad mode only
   EXPECT_EQ(term.piped_output().find('\a'), std::string::npos) << escaped(term.piped_output());
 }
 

@@ -23,7 +23,7 @@ TEST(PrinterEcho, WithoutAPrinterTheFirstCopyEndsTheRunWithDeviceIoError) {
       {2, "Device I/O error in line No line number in module BREMKO   at address 0020:0002"},
       {4, "Hit any key to return to system"},
   };
-  ASSERT_TRUE(term.wait_until(showing(term, rows))) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << term.screen_dump();
   ASSERT_TRUE(key_wait_holds(term));
   term.send("k");
   ASSERT_EQ(term.wait_for_exit(), 0);

@@ -50,7 +50,7 @@ TEST_P(MenuBreakTest, ShowsBreakAndWaitsForAKey) {
   std::vector<Row> rows = kMenuRows;
   rows.push_back({7, "*Break*"});
   rows.push_back({8, "Hit any key to return to system"});
-  ASSERT_TRUE(term.wait_until(showing(term, rows))) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << term.screen_dump();
   ASSERT_TRUE(key_wait_holds(term));
   term.send("k");
   ASSERT_EQ(term.wait_for_exit(), 0);

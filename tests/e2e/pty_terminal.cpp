@@ -45,6 +45,7 @@ void fail(const char* what) {
   std::vector<std::string> env{"TERM=" + options.term};
   if (!options.locale.empty()) env.push_back("LC_ALL=" + options.locale);
   if (!options.locale_path.empty()) env.push_back("LOCPATH=" + options.locale_path);
+  for (const auto& variable : options.environment) env.push_back(variable);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -81,6 +82,7 @@ struct VtermCallbacks {
   static int settermprop(VTermProp prop, VTermValue* value, void* user) {
     auto& self = *static_cast<PtyTerminal*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) self.cursor_visible_ = value->boolean;
+    if (prop == VTERM_PROP_CURSORBLINK) self.cursor_blink_ = value->boolean;
     if (prop == VTERM_PROP_CURSORSHAPE) {
       self.cursor_shape_ = value->number == VTERM_PROP_CURSORSHAPE_UNDERLINE
                                ? CursorShape::underline
@@ -101,7 +103,9 @@ struct VtermCallbacks {
   // terminal's would.
   static void output(const char* s, size_t len, void* user) {
     auto& self = *static_cast<PtyTerminal*>(user);
-    if (self.master_ >= 0 && write(self.master_, s, len) < 0) {
+    if (self.capture_) {
+      self.capture_->append(s, len);
+    } else if (self.master_ >= 0 && write(self.master_, s, len) < 0) {
     }
   }
 };
@@ -182,6 +186,15 @@ void PtyTerminal::send(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+std::string PtyTerminal::key_bytes(TerminalKey key) {
+  std::string out;
+  capture_ = &out;
+  vterm_keyboard_key(vterm_, key == TerminalKey::up ? VTERM_KEY_UP : VTERM_KEY_KP_ENTER,
+                     VTERM_MOD_NONE);
+  capture_ = nullptr;
+  return out;
 }
 
 void PtyTerminal::write_as_next_program(std::string_view bytes) {
@@ -293,12 +306,66 @@ bool PtyTerminal::wait_until(const std::function<bool()>& condition,
   }
 }
 
+// Whether the program sleeps in a system call (state S in /proc): it then
+// changes nothing until something reaches it.
+bool PtyTerminal::program_asleep() const {
+  if (exited_) return true;
+  std::string path = "/proc/" + std::to_string(pid_) + "/stat";
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[512];
+  ssize_t n = read(fd, buffer, sizeof buffer - 1);
+  close(fd);
+  if (n <= 0) return false;
+  std::string_view stat(buffer, static_cast<std::size_t>(n));
+  std::size_t name_end = stat.rfind(')');  // the name may hold blanks and parentheses
+  return name_end != std::string_view::npos && name_end + 2 < stat.size() &&
+         stat[name_end + 2] == 'S';
+}
+
+bool PtyTerminal::wait_for_screen(const std::function<bool()>& condition,
+                                  const std::function<std::string()>& describe,
+                                  std::chrono::milliseconds deadline) {
+  auto end = Clock::now() + deadline;
+  auto last_output = Clock::now();
+  bool quiet = false;
+  for (;;) {
+    if (condition()) return true;
+    if (exited_) {
+      while (pump(0ms)) {
+      }
+      if (condition()) return true;
+      break;
+    }
+    auto now = Clock::now();
+    if (now >= end) break;
+    if (now - last_output >= kQuiet && program_asleep()) {
+      quiet = true;
+      break;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+    if (pump(std::min(left, std::chrono::milliseconds(20)))) last_output = Clock::now();
+  }
+  std::fprintf(stderr, "screen wait failed: %s\n%s",
+               exited_ ? "the program has ended"
+               : quiet ? "the program has gone quiet"
+                       : "the deadline passed",
+               describe ? describe().c_str() : screen_dump().c_str());
+  return false;
+}
+
 bool PtyTerminal::wait_for_text(int row, int column, std::string_view expected,
                                 std::chrono::milliseconds deadline) {
   // The length in cells: every UTF-8 lead byte starts one character.
   int length = 0;
   for (unsigned char c : expected) length += (c & 0xC0) != 0x80;
-  return wait_until([&] { return text(row, column, length) == expected; }, deadline);
+  return wait_for_screen([&] { return text(row, column, length) == expected; },
+                         [&] {
+                           return "at row " + std::to_string(row) + ", column " +
+                                  std::to_string(column) + ": want \"" + std::string(expected) +
+                                  "\", got \"" + text(row, column, length) + "\"\n";
+                         },
+                         deadline);
 }
 
 void PtyTerminal::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds deadline) {
@@ -355,6 +422,7 @@ ScreenCell PtyTerminal::cell(int row, int column) const {
   out.reverse = c.attrs.reverse;
   out.blink = c.attrs.blink;
   out.bold = c.attrs.bold;
+  out.default_colours = VTERM_COLOR_IS_DEFAULT_FG(&c.fg) && VTERM_COLOR_IS_DEFAULT_BG(&c.bg);
   if (out.reverse) std::swap(out.foreground, out.background);
   return out;
 }
@@ -399,6 +467,10 @@ termios PtyTerminal::termios_now() const {
   termios t{};
   if (tcgetattr(slave_, &t) < 0) fail("tcgetattr");
   return t;
+}
+
+void PtyTerminal::set_termios(const termios& settings) {
+  if (tcsetattr(slave_, TCSANOW, &settings) < 0) fail("tcsetattr");
 }
 
 bool PtyTerminal::termios_restored() const {

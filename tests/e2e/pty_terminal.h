@@ -10,7 +10,10 @@
 //   term.termios_restored();                // the slave's settings as before
 //
 // Output is read only while a wait runs: every wait polls the pty with a
-// deadline and re-checks its condition after each read. Every byte the
+// deadline and re-checks its condition after each read. A wait for the
+// screen gives up early once the program has gone quiet (asleep, with no
+// output for kQuiet): the screen cannot change any more, so the test fails at
+// once with what it wanted and what the screen shows. Every byte the
 // program wrote to the terminal is kept (raw()).
 #pragma once
 
@@ -31,16 +34,21 @@ namespace talvoran::e2e {
 
 using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds kDeadline = 5s;
+// How long a sleeping program must stay silent before a screen wait takes
+// it as gone quiet: far above the time a key takes through the pty to the
+// program and its answer back, under load too.
+inline constexpr std::chrono::milliseconds kQuiet = 500ms;
 
 struct PtyOptions {
   int rows = 25;
   int columns = 80;
   std::string term = "xterm-256color";
-  std::string locale = "C.UTF-8";      // LC_ALL; empty: not set
-  std::string locale_path{};           // LOCPATH, where that locale is found; empty: not set
-  bool stdin_pipe = false;             // standard input is a pipe fed by send()
-  bool stdout_pipe = false;            // standard output is a pipe, read into piped_output()
-  std::vector<int> ignored_signals{};  // ignored when the program starts, as nohup does
+  std::string locale = "C.UTF-8";          // LC_ALL; empty: not set
+  std::string locale_path{};               // LOCPATH, where that locale is found; empty: not set
+  bool stdin_pipe = false;                 // standard input is a pipe fed by send()
+  bool stdout_pipe = false;                // standard output is a pipe, read into piped_output()
+  std::vector<int> ignored_signals{};      // ignored when the program starts, as nohup does
+  std::vector<std::string> environment{};  // more variables, NAME=value
 };
 
 enum class CursorShape { block, underline, bar };
@@ -52,7 +60,11 @@ struct ScreenCell {
   bool reverse = false;
   bool blink = false;
   bool bold = false;
+  bool default_colours = false;  // in the terminal's own colours, not set ones
 };
+
+// Keys as the emulated terminal sends them in the modes the program set.
+enum class TerminalKey { up, keypad_enter };
 
 class PtyTerminal {
  public:
@@ -63,6 +75,9 @@ class PtyTerminal {
 
   // Keys: bytes to the terminal (or to the standard input pipe).
   void send(std::string_view bytes);
+  // What the emulated terminal would send for a key now, in the modes the
+  // program has set (keypad transmit mode, cursor key mode); nothing is sent.
+  std::string key_bytes(TerminalKey key);
   void close_stdin_pipe();
   void close_stdout_pipe();  // the reader of standard output goes away
   // Bytes written to the terminal from the slave side, as the next program
@@ -86,6 +101,12 @@ class PtyTerminal {
   // program has ended and its last output is read. Answers the condition.
   bool wait_until(const std::function<bool()>& condition,
                   std::chrono::milliseconds deadline = kDeadline);
+  // As wait_until, for a condition on what the terminal shows: it also
+  // gives up once the program has gone quiet. On failure, describe() (when
+  // given) is written to the test's error stream with the screen.
+  bool wait_for_screen(const std::function<bool()>& condition,
+                       const std::function<std::string()>& describe = nullptr,
+                       std::chrono::milliseconds deadline = kDeadline);
   bool wait_for_text(int row, int column, std::string_view text,
                      std::chrono::milliseconds deadline = kDeadline);
   // Waits until the output is quiet for a moment after the last byte, for
@@ -108,6 +129,7 @@ class PtyTerminal {
   int cursor_column() const;
   bool cursor_visible() const { return cursor_visible_; }
   CursorShape cursor_shape() const { return cursor_shape_; }
+  bool cursor_blinks() const { return cursor_blink_; }
   int bells() const { return bells_; }
   int lines_scrolled_off() const { return lines_pushed_; }  // rows pushed off the top
 
@@ -117,11 +139,14 @@ class PtyTerminal {
   // The terminal settings seen on the slave side, before the run and now.
   const termios& termios_before() const { return before_; }
   termios termios_now() const;
+  // Settings made on the slave side, as another program on the terminal does.
+  void set_termios(const termios& settings);
   bool termios_restored() const;
 
  private:
   friend struct VtermCallbacks;
   bool pump(std::chrono::milliseconds timeout);
+  bool program_asleep() const;
   void reap(bool block);
   int pc_colour(const void* colour, bool foreground) const;
 
@@ -136,6 +161,8 @@ class PtyTerminal {
   VTermScreen* screen_ = nullptr;
   bool cursor_visible_ = true;
   CursorShape cursor_shape_ = CursorShape::block;
+  bool cursor_blink_ = false;
+  std::string* capture_ = nullptr;  // where the terminal's own output goes instead, for key_bytes
   int bells_ = 0, lines_pushed_ = 0;
   std::string raw_, piped_;
 };

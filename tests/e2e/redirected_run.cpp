@@ -53,10 +53,19 @@ std::string shown_line(std::string_view line) {
 
 RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup) {
   signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the tests
+  std::string name = "talvoran";
+  std::vector<char*> argv{name.data()};
+  std::vector<std::string> arguments = setup.arguments;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   int in[2], out[2], err[2];
   make_pipe(in);
   make_pipe(out);
   make_pipe(err);
+  if (setup.output_unread) {
+    close(out[0]);
+    out[0] = -1;
+  }
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -78,16 +87,18 @@ RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int s : {SIGINT, SIGPIPE, SIGTERM}) signal(s, SIG_DFL);
-    char term[] = "TERM=xterm-256color", locale[] = "LC_ALL=C.UTF-8", name[] = "talvoran";
+    if (setup.ignore_sigpipe) signal(SIGPIPE, SIG_IGN);
+    char term[] = "TERM=xterm-256color", locale[] = "LC_ALL=C.UTF-8";
     char* envp[] = {term, locale, nullptr};
-    char* argv[] = {name, nullptr};
-    execve(TALVORAN_BINARY, argv, envp);
+    execve(TALVORAN_BINARY, argv.data(), envp);
     _exit(127);
   }
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  for (int fd : {in[1], out[0], err[0]}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  for (int fd : {in[1], out[0], err[0]}) {
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
 
   RedirectedRun run;
   int to_child = in[1];
@@ -164,7 +175,7 @@ pid_t start_program(int input_fd, int output_fd) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s : {SIGINT, SIGPIPE, SIGTERM}) signal(s, SIG_DFL);
+  for (int s : {SIGINT, SIGPIPE, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
   char name[] = "talvoran";
   char* argv[] = {name, nullptr};
   char* envp[] = {nullptr};
@@ -172,7 +183,7 @@ pid_t start_program(int input_fd, int output_fd) {
   _exit(127);
 }
 
-int file_holding(const std::string& bytes) {
+int file_holding(const std::string& bytes, off_t offset) {
   char name[] = "/tmp/talvoran-input-XXXXXX";
   int fd = mkstemp(name);
   if (fd < 0) return -1;
@@ -181,13 +192,13 @@ int file_holding(const std::string& bytes) {
     close(fd);
     return -1;
   }
-  lseek(fd, 0, SEEK_SET);
+  lseek(fd, offset, SEEK_SET);
   return fd;
 }
 
-HeldUpRun start_held_up(const std::string& script) {
+HeldUpRun start_held_up(const std::string& script, const std::string& read_before) {
   HeldUpRun run;
-  run.input_fd = file_holding(script);
+  run.input_fd = file_holding(read_before + script, static_cast<off_t>(read_before.size()));
   int out[2];
   if (run.input_fd < 0 || pipe2(out, O_CLOEXEC) != 0) return run;
   constexpr int kPipeSize = 65536;

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvoran::e2e {
 
@@ -35,6 +36,9 @@ struct StreamSetup {
   // Standard input this open descriptor instead of a pipe of the input bytes;
   // shared with the caller, so its offset shows how far the program read.
   int input_fd = -1;
+  bool output_unread = false;            // standard output a pipe that nobody reads from the start
+  bool ignore_sigpipe = false;           // SIGPIPE ignored when the program starts, as nohup does
+  std::vector<std::string> arguments{};  // after the program's name
 };
 
 RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup = {});
@@ -44,20 +48,22 @@ RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup = 
 // defaults and an empty environment; the caller waits for it.
 pid_t start_program(int input_fd, int output_fd);
 
-// A temporary file (already unlinked) holding `bytes`, its offset at 0; -1
-// when it cannot be made.
-int file_holding(const std::string& bytes);
+// A temporary file (already unlinked) holding `bytes`, its offset at
+// `offset`, as an earlier reader of the file would have left it; -1 when it
+// cannot be made.
+int file_holding(const std::string& bytes, off_t offset = 0);
 
 // The program reading `script` from a file while its output is a pipe that
 // nobody reads: by the time this returns the pipe (64 KiB) is full and the
-// program waits to write more, with much of the file read ahead.
+// program waits to write more, with much of the file read ahead. The file
+// holds `read_before` ahead of the script, already read by an earlier reader.
 struct HeldUpRun {
   int input_fd = -1;   // the file, shared with the program
   int output_fd = -1;  // the reading end of the pipe
   pid_t pid = -1;
   bool held_up = false;  // the pipe filled before the deadline
 };
-HeldUpRun start_held_up(const std::string& script);
+HeldUpRun start_held_up(const std::string& script, const std::string& read_before = {});
 
 std::string read_file(const std::string& path);
 

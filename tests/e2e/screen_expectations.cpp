@@ -2,20 +2,37 @@
 #include "screen_expectations.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 namespace talvoran::e2e {
 
+namespace {
+
+// Row r of the grid as the test wants it and as the terminal shows it,
+// trailing blanks cut.
+std::pair<std::string, std::string> wanted_and_shown(const PtyTerminal& term,
+                                                     const std::vector<Row>& rows, int r) {
+  std::string want;
+  for (const Row& row : rows) {
+    if (row.row == r) want = row.text;
+  }
+  want.erase(want.find_last_not_of(' ') + 1);
+  std::string got = term.text(r, 1, std::min(term.columns(), 80));
+  got.erase(got.find_last_not_of(' ') + 1);
+  return {want, got};
+}
+
+int last_row(const PtyTerminal& term) {
+  return std::min(term.rows(), 25);
+}
+
+}  // namespace
+
 std::string screen_mismatch(const PtyTerminal& term, const std::vector<Row>& rows) {
   std::string out;
-  int last_row = std::min(term.rows(), 25), last_column = std::min(term.columns(), 80);
-  for (int r = 1; r <= last_row; ++r) {
-    std::string want;
-    for (const Row& row : rows) {
-      if (row.row == r) want = row.text;
-    }
-    want.erase(want.find_last_not_of(' ') + 1);
-    std::string got = term.text(r, 1, last_column);
-    got.erase(got.find_last_not_of(' ') + 1);
+  for (int r = 1; r <= last_row(term); ++r) {
+    auto [want, got] = wanted_and_shown(term, rows, r);
     if (got != want)
       out += "row " + std::to_string(r) + ": want \"" + want + "\", got \"" + got + "\"\n";
   }
@@ -24,6 +41,26 @@ std::string screen_mismatch(const PtyTerminal& term, const std::vector<Row>& row
 
 std::function<bool()> showing(const PtyTerminal& term, const std::vector<Row>& rows) {
   return [&term, rows] { return screen_mismatch(term, rows).empty(); };
+}
+
+std::string side_by_side(const PtyTerminal& term, const std::vector<Row>& rows) {
+  std::string out = "row  wanted" + std::string(75, ' ') + "shown\n";
+  for (int r = 1; r <= last_row(term); ++r) {
+    auto [want, got] = wanted_and_shown(term, rows, r);
+    char label[8];
+    std::snprintf(label, sizeof label, "%c%2d  ", want == got ? ' ' : '*', r);
+    // Cells, not bytes: a UTF-8 character pads as one column.
+    std::size_t cells = 0;
+    for (unsigned char ch : want) cells += (ch & 0xC0) != 0x80;
+    out += label + want + std::string(cells < 81 ? 81 - cells : 1, ' ') + got + "\n";
+  }
+  return out;
+}
+
+bool wait_for_rows(PtyTerminal& term, const std::vector<Row>& rows,
+                   std::chrono::milliseconds deadline) {
+  return term.wait_for_screen(
+      showing(term, rows), [&] { return side_by_side(term, rows); }, deadline);
 }
 
 std::string function_key_line() {
@@ -37,7 +74,7 @@ std::string function_key_line() {
 }
 
 bool wait_for_menu(PtyTerminal& term) {
-  return term.wait_until(showing(term, kMenuRows));
+  return wait_for_rows(term, kMenuRows);
 }
 
 bool key_wait_holds(PtyTerminal& term) {

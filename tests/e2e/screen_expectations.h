@@ -3,7 +3,7 @@
 // several tests share.
 //
 //   EXPECT_EQ(screen_mismatch(term, kMenuRows), "") << term.screen_dump();
-//   term.wait_until(showing(term, kMenuRows));
+//   ASSERT_TRUE(wait_for_rows(term, kMenuRows));
 #pragma once
 
 #include <functional>
@@ -24,6 +24,13 @@ struct Row {
 // is blank; otherwise says which rows differ.
 std::string screen_mismatch(const PtyTerminal& term, const std::vector<Row>& rows);
 std::function<bool()> showing(const PtyTerminal& term, const std::vector<Row>& rows);
+// The wanted rows and the screen's side by side, differing rows marked.
+std::string side_by_side(const PtyTerminal& term, const std::vector<Row>& rows);
+// Waits until the screen shows exactly these rows; on failure (the deadline,
+// or the program gone quiet with the screen otherwise) writes both side by
+// side to the test's error stream.
+bool wait_for_rows(PtyTerminal& term, const std::vector<Row>& rows,
+                   std::chrono::milliseconds deadline = kDeadline);
 
 inline const std::vector<Row> kMenuRows = {
     {1, "TALVORAN          By Tollandor (QZ0XX)"},

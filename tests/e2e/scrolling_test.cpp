@@ -62,8 +62,7 @@ TEST(Scrolling, TextWindowScrollsUnderTheFunctionKeyLine) {
   for (int k = 0; k < 7; ++k) term.send("x\r");
   std::vector<std::string> lines = lines_after_rejections(7);
   std::vector<Row> rows = window_showing(lines, function_key_line());
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   EXPECT_EQ(term.row_text(24), "LAT  (DD.MM)?");
   ASSERT_TRUE(term.wait_until([&] { return term.cursor_visible(); }));
   EXPECT_EQ(term.cursor_row(), 24);
@@ -72,8 +71,7 @@ TEST(Scrolling, TextWindowScrollsUnderTheFunctionKeyLine) {
   lines.back() += std::string(66, '0');
   lines.push_back("12");
   rows = window_showing(lines, function_key_line());
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   EXPECT_EQ(term.cursor_row(), 24);
   EXPECT_EQ(term.cursor_column(), 3);
 
@@ -84,8 +82,7 @@ TEST(Scrolling, TextWindowScrollsUnderTheFunctionKeyLine) {
     lines.push_back(line);
   }
   rows = window_showing(lines, function_key_line());
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   term.send("kq");
   ASSERT_EQ(term.wait_for_exit(), 0);
   EXPECT_EQ(screen_mismatch(term, kMenuRows), "") << term.screen_dump();

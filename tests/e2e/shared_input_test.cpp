@@ -19,6 +19,22 @@
 namespace talvoran::e2e {
 namespace {
 
+// What an earlier reader of the same file took before the run (a shell
+// that runs its script from this input, say): more than the run reads in
+// one chunk, so that an offset counted from the start of the file cannot
+// pass for one counted from where the run found it.
+const std::string kReadBefore = "# " + std::string(100000, '-') + "\n";
+const off_t kStart = static_cast<off_t>(kReadBefore.size());
+
+// One conversion and the key that ends its screen, and far more of them
+// than one chunk of the file holds.
+const std::string kConversion = "l32.47\r96.48\r ";
+std::string conversions() {
+  std::string script;
+  for (int i = 0; i < 20000; ++i) script += kConversion;
+  return script;
+}
+
 struct SharedInput {
   const char* what;
   std::string used;  // the bytes the run uses
@@ -29,11 +45,11 @@ class SharedInputTest : public testing::TestWithParam<SharedInput> {};
 
 TEST_P(SharedInputTest, OffsetStandsRightAfterTheLastByteUsed) {
   const SharedInput& c = GetParam();
-  int fd = file_holding(c.used + c.rest);
+  int fd = file_holding(kReadBefore + c.used + c.rest, kStart);
   ASSERT_GE(fd, 0);
   RedirectedRun run = run_redirected({}, {.input_fd = fd});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(lseek(fd, 0, SEEK_CUR), static_cast<off_t>(c.used.size())) << run.output;
+  EXPECT_EQ(lseek(fd, 0, SEEK_CUR), kStart + static_cast<off_t>(c.used.size())) << run.output;
   close(fd);
 }
 
@@ -52,36 +68,49 @@ INSTANTIATE_TEST_SUITE_P(
 // A standard output that fails ends the run from inside a write; the
 // unused rest of the file is given back all the same.
 TEST(SharedInput, AFailedOutputGivesBackTheUnusedRest) {
-  std::string script;
-  for (int i = 0; i < 20000; ++i) script += "l32.47\r96.48\r ";
-  int fd = file_holding(script);
+  int fd = file_holding(kReadBefore + conversions(), kStart);
   ASSERT_GE(fd, 0);
   RedirectedRun run = run_redirected({}, {.output_file = "/dev/full", .input_fd = fd});
   EXPECT_EQ(run.status, 1);
   off_t offset = lseek(fd, 0, SEEK_CUR);
-  EXPECT_GT(offset, 0);
-  EXPECT_LT(offset, 65536) << "the offset is left at the end of the chunk read";
+  EXPECT_GT(offset, kStart);
+  EXPECT_LT(offset, kStart + 65536) << "the offset is left at the end of the chunk read";
   close(fd);
 }
 
-// SIGTERM while the program is held up by an output nobody reads: it has read
-// a large chunk of its file, and the handler leaves the offset after the keys
-// used, well inside that chunk, rather than at its end.
-TEST(SharedInput, ATerminatingSignalGivesBackTheUnusedRest) {
-  std::string script;
-  for (int i = 0; i < 20000; ++i) script += "l32.47\r96.48\r ";
-  HeldUpRun run = start_held_up(script);
+// A terminating signal while the program is held up by an output nobody
+// reads: it has read a large chunk of its file, and the handler leaves the
+// offset after the keys used, well inside that chunk, rather than at its
+// end. Each result in the output was printed before the key that ends its
+// screen was taken, which bounds the keys used from below.
+class TerminatingSignalTest : public testing::TestWithParam<int> {};
+
+TEST_P(TerminatingSignalTest, GivesBackTheUnusedRest) {
+  HeldUpRun run = start_held_up(conversions(), kReadBefore);
   ASSERT_TRUE(run.held_up);
-  kill(run.pid, SIGTERM);
+  kill(run.pid, GetParam());
   int status = 0;
   waitpid(run.pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+  std::string output;
+  char buffer[65536];
+  for (ssize_t n; (n = read(run.output_fd, buffer, sizeof buffer)) > 0;)
+    output.append(buffer, static_cast<std::size_t>(n));
+  std::size_t results = 0;
+  for (std::size_t at = 0; (at = output.find("Grid square = ", at)) != std::string::npos; ++at)
+    ++results;
+  ASSERT_GT(results, 0u);
   off_t offset = lseek(run.input_fd, 0, SEEK_CUR);
-  EXPECT_GT(offset, 0);
-  EXPECT_LT(offset, 65536) << "the offset is left at the end of the chunk read";
+  EXPECT_GE(offset, kStart + static_cast<off_t>(kConversion.size() * results) - 1);
+  EXPECT_LT(offset, kStart + 65536) << "the offset is left at the end of the chunk read";
   close(run.output_fd);
   close(run.input_fd);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminatingSignalTest, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace
 }  // namespace talvoran::e2e

@@ -16,9 +16,10 @@ namespace {
 
 TEST(TerminalEvents, GrowingTheTerminalShowsTheWholeGrid) {
   PtyTerminal term({.rows = 20, .columns = 60});
-  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  ASSERT_TRUE(term.wait_for_screen(
+      [&] { return term.row_text(1).find("too small") != std::string::npos; }));
   term.send("l\r\r");
-  ASSERT_TRUE(term.wait_for_text(8, 1, "Grid square = JJ00AA")) << term.screen_dump();
+  term.settle();
   term.resize(30, 100);
   std::vector<Row> rows = {
       {1, "LAT/LON"},
@@ -28,8 +29,7 @@ TEST(TerminalEvents, GrowingTheTerminalShowsTheWholeGrid) {
       {8, "Grid square = JJ00AA"},
       {24, "< Press a key to continue >"},
   };
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   for (int row = 1; row <= 30; ++row)
     EXPECT_EQ(term.text(row, 81, 20), std::string(20, ' ')) << row;
   EXPECT_EQ(term.row_text(26), "");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The 80 x 25 grid on terminals of other sizes: at the top left of a larger
-// one, with the rest left blank; cut to what fits on a smaller one, with no
-// wrapped pieces and nothing scrolled.
+// one, with the rest left blank; a notice of the size instead on one smaller
+// than 80 x 24.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,49 +43,68 @@ TEST(TerminalSize, LargerTerminalShowsTheGridAtTheTopLeft) {
   EXPECT_EQ(term.lines_scrolled_off(), 0);
 }
 
-TEST(TerminalSize, SmallerTerminalShowsWhatFitsWithoutWrapping) {
+// The terminal's rows joined by blanks, for a text that wraps.
+std::string shown_text(const PtyTerminal& term) {
+  std::string out;
+  for (int row = 1; row <= term.rows(); ++row) {
+    std::string line = term.row_text(row);
+    if (!line.empty()) out += (out.empty() ? "" : " ") + line;
+  }
+  return out;
+}
+
+bool shows_notice(PtyTerminal& term, int rows, int columns) {
+  std::string size = "it has " + std::to_string(columns) + " by " + std::to_string(rows);
+  return term.wait_for_screen(
+      [&] {
+        std::string text = shown_text(term);
+        return text.find(size) != std::string::npos &&
+               text.find("at least 80 columns by 24 rows") != std::string::npos;
+      },
+      [&] { return "want a notice with \"" + size + "\"\n" + term.screen_dump(); });
+}
+
+// A window smaller than 80 x 24 shows a notice that fits it, with its size
+// and the size needed, instead of a cut screen; keys act as usual, and the
+// whole screen is drawn at once when the window is large enough again.
+TEST(TerminalSize, ASmallWindowShowsANoticeWhileTheRunGoesOn) {
   PtyTerminal term({.rows = 20, .columns = 60});
-  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
-  term.send("l");
-  // The heading is exactly 60 characters long: it fills the terminal's last
-  // column, and nothing may follow it onto the next row.
+  ASSERT_TRUE(shows_notice(term, 20, 60));
+  EXPECT_FALSE(term.cursor_visible());
+  term.send("l\r\r");
+  term.settle();
+  ASSERT_TRUE(shows_notice(term, 20, 60));
+  term.resize(25, 80);
   std::vector<Row> rows = {
       {1, "LAT/LON"},
       {3, "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers."},
       {5, "LAT  (DD.MM)?"},
+      {6, "LON (DDD.MM)?"},
+      {8, "Grid square = JJ00AA"},
+      {24, "< Press a key to continue >"},
   };
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
-  // The typed line runs past the terminal's edge, then wraps at the grid's.
-  term.send(std::string(50, '1'));
-  rows[2] = {5, "LAT  (DD.MM)? " + std::string(46, '1')};
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
-  term.send(std::string(30, '2'));
-  rows[2] = {5, "LAT  (DD.MM)? " + std::string(46, '1')};
-  rows.push_back({6, std::string(14, '2')});
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
-  EXPECT_EQ(term.cursor_row(), 6);
-  EXPECT_EQ(term.cursor_column(), 15);
-  // Esc blanks the line; two empty lines give the square on row 8, and the
-  // prompt to press a key on row 24 stays out of sight.
-  term.send("\x1b");
-  rows.pop_back();
-  rows[2] = {5, "LAT  (DD.MM)?"};
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
-  term.send("\r\r");
-  rows.push_back({6, "LON (DDD.MM)?"});
-  rows.push_back({8, "Grid square = JJ00AA"});
-  ASSERT_TRUE(term.wait_until(showing(term, rows)))
-      << screen_mismatch(term, rows) << term.screen_dump();
+  ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows);
+  term.resize(10, 40);
+  ASSERT_TRUE(shows_notice(term, 10, 40));
   term.send("k");
-  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.settle();
+  term.resize(24, 80);  // 80 x 24 is large enough: row 25 is cut, as on a larger one
+  ASSERT_TRUE(wait_for_rows(term, kMenuRows));
   term.send("q");
   EXPECT_EQ(term.wait_for_exit(), 0);
-  EXPECT_EQ(term.lines_scrolled_off(), 0);
   EXPECT_EQ(screen_mismatch(term, kMenuRows), "") << term.screen_dump();
+}
+
+// Ending in a small window leaves the last screen as far as it fits.
+TEST(TerminalSize, TheRunEndsInASmallWindowWithTheScreenAsFarAsItFits) {
+  PtyTerminal term({.rows = 4, .columns = 30});
+  ASSERT_TRUE(
+      term.wait_for_screen([&] { return shown_text(term).find("30 by 4") != std::string::npos; }));
+  term.send("q");
+  EXPECT_EQ(term.wait_for_exit(), 0);
+  EXPECT_EQ(term.row_text(1), "TALVORAN          By Tollandor");
+  EXPECT_EQ(term.row_text(3), "Which do you want to convert F");
+  EXPECT_TRUE(term.cursor_visible());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ void add_script(ScriptedKeys& keys, const std::uint8_t* data, std::size_t size) 
     if (burst && !keys.batches.empty() && !keys.batches.back().empty()) {
       keys.batches.back().push_back(e);
     } else {
-      keys.batches.push_back({e});
+      keys.events({e});
     }
   };
   for (std::size_t i = 0; i < size; ++i) {
@@ -77,7 +77,7 @@ void add_script(ScriptedKeys& keys, const std::uint8_t* data, std::size_t size) 
         break;
       case 0xFF:
         burst = !burst;
-        if (burst) keys.batches.push_back({});
+        if (burst) keys.idle();
         break;
       default:
         add(ScriptedKeys::key(character_key(b)));
@@ -85,7 +85,10 @@ void add_script(ScriptedKeys& keys, const std::uint8_t* data, std::size_t size) 
     }
   }
   // A burst left open must not stand for a wait.
-  if (!keys.batches.empty() && keys.batches.back().empty()) keys.batches.pop_back();
+  if (!keys.batches.empty() && keys.batches.back().empty()) {
+    keys.batches.pop_back();
+    keys.delays.pop_back();
+  }
 }
 
 }  // namespace

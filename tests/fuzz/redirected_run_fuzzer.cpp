@@ -16,7 +16,7 @@
 #include <cstdlib>
 
 #include "app/program_loop.h"
-#include "console/platform/fd_io.h"
+#include "console/platform/posix/fd_io.h"
 #include "console/platform/session.h"
 #include "console/program_end.h"
 

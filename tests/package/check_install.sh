@@ -1,41 +1,67 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs a build into a temporary DESTDIR as `cmake --install` does, checks
-# that exactly the program, the manual page and the README are installed where
-# they belong, and runs the installed program through a redirected session.
+# that exactly the program, the manual page, the README and NEWS are installed
+# where they belong, and runs the installed program through a redirected
+# session. Then the target uninstall, with the same DESTDIR, must remove
+# exactly those: the files of others there stay, and so does a second install
+# below another DESTDIR.
 #   check_install.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
 set -eu
 cmake=$1 build=$2 source=$3 version=$4
-dest=$(mktemp -d)
-trap 'rm -rf "$dest"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 fail() { printf 'install: %s\n' "$*"; exit 1; }
+files() { (cd "$1" && find . ! -type d | LC_ALL=C sort); }
 
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-DESTDIR=$dest "$cmake" --install "$build" > "$dest/log" 2>&1 || { cat "$dest/log"; fail "cmake --install failed"; }
-rm "$dest/log"
+dest=$work/dest other=$work/other
+# Files of others, where the program's go too.
+mkdir -p "$dest$prefix/bin" "$dest$prefix/share/doc/another"
+echo other > "$dest$prefix/bin/another"
+echo other > "$dest$prefix/share/doc/another/README"
+theirs=$(files "$dest")
+for d in "$dest" "$other"; do
+  DESTDIR=$d "$cmake" --install "$build" > "$work/log" 2>&1 || { cat "$work/log"; fail "cmake --install failed"; }
+done
 
 root=$dest$prefix
-expected="$root/bin/talvoran
-$root/share/doc/talvoran/README.md
-$root/share/man/man1/talvoran.1"
-installed=$(find "$dest" -type f | LC_ALL=C sort)
+expected=$(printf '.%s\n' "$prefix/bin/talvoran" "$prefix/share/doc/talvoran/NEWS" \
+  "$prefix/share/doc/talvoran/README.md" "$prefix/share/man/man1/talvoran.1")
+installed=$(files "$other")
 [ "$installed" = "$expected" ] || fail "installed files:
 $installed
 expected:
 $expected"
 
 [ -x "$root/bin/talvoran" ] || fail "bin/talvoran is not executable"
-cmp -s "$source/README.md" "$root/share/doc/talvoran/README.md" || fail "README.md differs from the source"
+for doc in README.md NEWS; do
+  cmp -s "$source/$doc" "$root/share/doc/talvoran/$doc" || fail "$doc differs from the source"
+done
 grep -q "^\.TH TALVORAN 1 [^ ]* \"talvoran $version\"" "$root/share/man/man1/talvoran.1" ||
   fail "the manual page does not carry version $version"
 grep -q "$prefix/share/doc/talvoran/README.md" "$root/share/man/man1/talvoran.1" ||
   fail "the manual page does not name the installed README"
 
 status=0
-printf 'gem12\r q' | env -i LC_ALL=C.UTF-8 "$root/bin/talvoran" > "$dest/out" 2> "$dest/err" || status=$?
+printf 'gem12\r q' | env -i LC_ALL=C.UTF-8 "$root/bin/talvoran" > "$work/out" 2> "$work/err" || status=$?
 [ "$status" -eq 0 ] || fail "the installed program exited with status $status"
-[ ! -s "$dest/err" ] || fail "the installed program wrote to standard error: $(cat "$dest/err")"
+[ ! -s "$work/err" ] || fail "the installed program wrote to standard error: $(cat "$work/err")"
 for line in 'Grid square = EM12LL      ' 'LAT   (DD.MM) = 32.28 ' 'LON  (DDD.MM) = 97.02 '; do
-  grep -q "^$line$(printf '\r')\$" "$dest/out" || fail "no line \"$line\" in the output of the installed program"
+  grep -q "^$line$(printf '\r')\$" "$work/out" || fail "no line \"$line\" in the output of the installed program"
 done
-echo "installed under $prefix: program, manual page and README as expected; the program runs"
+
+# Twice: the second finds nothing left to remove, and that is no failure.
+for round in 1 2; do
+  DESTDIR=$dest "$cmake" --build "$build" --target uninstall > "$work/log" 2>&1 ||
+    { cat "$work/log"; fail "uninstall failed (round $round)"; }
+done
+left=$(files "$dest")
+[ "$left" = "$theirs" ] || fail "after uninstall:
+$left
+expected only:
+$theirs"
+[ ! -e "$root/share/doc/talvoran" ] || fail "uninstall left share/doc/talvoran"
+[ "$(files "$other")" = "$expected" ] || fail "uninstall changed the install below another DESTDIR"
+echo "installed under $prefix: program, manual page, README and NEWS as expected; the program runs;" \
+  "uninstall removes them and nothing else"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,19 @@ std::vector<InputEvent> decode(const std::string& bytes) {
   for (const auto& e : take(d)) out.push_back(e);
   InputEvent e;
   EXPECT_EQ(d.next(e), KeyDecoder::Result::nothing) << "bytes held after the timeout";
+  return out;
+}
+
+// Decodes bytes fed one at a time, then lets the Esc timeout pass.
+std::vector<InputEvent> decode_byte_by_byte(const std::string& bytes) {
+  KeyDecoder d;
+  std::vector<InputEvent> out;
+  for (char byte : bytes) {
+    d.feed(std::string(1, byte));
+    for (const auto& e : take(d)) out.push_back(e);
+  }
+  d.timeout();
+  for (const auto& e : take(d)) out.push_back(e);
   return out;
 }
 
@@ -144,12 +159,86 @@ TEST(KeyDecoder, AltPrefixAndControlKeyStandIns) {
        "1\x1b"
        "0\x1b-\x1b=",
        {S(120), S(129), S(130), S(131)}},
-      {"Alt with other characters", "\x1b,\x1b\x7f\x1b\r\x1b\t", {U, U, U, U}},
+      {"Alt with other characters", "\x1b,\x1b\x7f\x1b\r", {U, U, U}},
+      {"Esc Tab is the Linux console's Shift+Tab", "\x1b\t", {S(15)}},
       {"Ctrl+Alt+C is the break", "\x1b\x03", {kBreak}},
       {"Ctrl+Alt+S stands for the pause key", "\x1b\x13", {kPause}},
       {"Ctrl+Alt+P stands for Ctrl+PrtSc", "\x1b\x10", {S(114)}},
       {"other Ctrl+Alt keys", "\x1b\x01", {U}},
   });
+}
+
+// xterm's default Alt sets the eighth bit: Ctrl+Alt+letter is a code from
+// 0x80 to 0x9F, which no locale types as a character.
+TEST(KeyDecoder, EighthBitAltIsCtrlAltWithTheLetter) {
+  check({
+      {"Ctrl+Alt+C, S and P as U+0083, U+0093, U+0090",
+       "\xc2\x83\xc2\x93\xc2\x90",
+       {kBreak, kPause, S(114)}},
+      {"other Ctrl+Alt letters have no code", "\xc2\x81\xc2\x9a", {U, U}},
+      {"the characters from U+00A0 up read as before", "\xc2\xa0\xc3\xa9", {C(255), C(130)}},
+  });
+  for (Charset charset : {Charset::eight_bit("ISO-8859-1"), Charset::ascii()}) {
+    KeyDecoder d(charset);
+    d.feed("\x83\x93\x90");
+    EXPECT_EQ(take(d), (std::vector<InputEvent>{kBreak, kPause, S(114)}));
+  }
+  KeyDecoder latin1(Charset::eight_bit("ISO-8859-1"));
+  latin1.feed("\xe9\xa0");
+  EXPECT_EQ(take(latin1), (std::vector<InputEvent>{C(130), C(255)}));
+  // KOI8-R has box-drawing characters at 0x80-0x9F: they stay characters
+  // (which the program does not type), never control keys.
+  KeyDecoder koi8(Charset::eight_bit("KOI8-R"));
+  koi8.feed("\x83\x93\x90");
+  EXPECT_EQ(take(koi8), std::vector<InputEvent>{});
+}
+
+// Strings that terminals send (answers to queries, some pastes) are taken
+// whole to their terminator, and none of their bytes is a key, whether they
+// come in one read or byte by byte. An opener alone after the escape
+// time-out is Alt with that key.
+TEST(KeyDecoder, StringsFromTheTerminalAreNoKeys) {
+  const std::string long_title(300, 'q');
+  const std::vector<Case> cases = {
+      {"an OSC string ended by BEL, at the menu", "\x1b]2;quit\x07q", {C('q')}},
+      {"an OSC answer ended by ESC \\", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\x", {C('x')}},
+      {"a DCS answer", "\x1bP1$r0m\x1b\\", {}},
+      {"SOS, PM and APC", "\x1bXsos\x1b\\\x1b^pm\x07\x1b_Gi=1;OK\x1b\\z", {C('z')}},
+      {"ended by ST, 0x9C", "\x1b]0;t\x9cz", {C('z')}},
+      {"0x9C inside a UTF-8 character ends nothing", "\x1b]2;\xc3\x9cqq\x07z", {C('z')}},
+      {"the 8-bit opener of OSC",
+       "\x9d"
+       "2;quit\x07z",
+       {C('z')}},
+      {"CAN cancels a string", "\x1bPqq\x18z", {C('z')}},
+      {"an Esc cuts a string short and begins a key", "\x1b]2;ab\x1b[A", {S(72)}},
+      {"a long string, to its terminator", "\x1b]2;" + long_title + "\x07z", {C('z')}},
+      {"a long one ended by ESC \\", "\x1b_" + long_title + "\x1b\\z", {C('z')}},
+      {"a long one cut short by an Esc", "\x1bP" + long_title + "\x1b[Bz", {S(80), C('z')}},
+      {"Alt+P, Alt+X, Alt+] alone", "\x1bP", {S(25)}},
+      {"Alt+X alone", "\x1bX", {S(45)}},
+      {"Alt+] alone", "\x1b]", {U}},
+      {"cut off by the time-out: dropped whole", "\x1b]2;qu", {}},
+      {"a long one cut off", "\x1b]2;" + long_title, {}},
+      {"a long one cut off after an Esc", "\x1b]2;" + long_title + "\x1b", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.events) << c.what;
+    EXPECT_EQ(decode_byte_by_byte(c.bytes), c.events) << c.what << ", byte by byte";
+  }
+  // In an 8-bit code set ST ends a string where it is a control code, and
+  // not in KOI8-R, where 0x9C is a character.
+  KeyDecoder latin1(Charset::eight_bit("ISO-8859-1")), koi8(Charset::eight_bit("KOI8-R"));
+  latin1.feed("\x1b]0;t\x9cz");
+  koi8.feed("\x1b]0;t\x9cz\x07y");
+  EXPECT_EQ(take(latin1), std::vector{C('z')});
+  EXPECT_EQ(take(koi8), std::vector{C('y')});
+  // After a pause the keys read as keys again.
+  KeyDecoder d;
+  d.feed("\x1b]2;" + long_title);
+  d.timeout();
+  d.feed("it");
+  EXPECT_EQ(take(d), (std::vector<InputEvent>{C('i'), C('t')}));
 }
 
 TEST(KeyDecoder, KeysReportedWithModifiers) {
@@ -209,19 +298,6 @@ TEST(KeyDecoder, UndecodableSequences) {
   });
 }
 
-// Decodes bytes fed one at a time, then lets the Esc timeout pass.
-std::vector<InputEvent> decode_byte_by_byte(const std::string& bytes) {
-  KeyDecoder d;
-  std::vector<InputEvent> out;
-  for (char byte : bytes) {
-    d.feed(std::string(1, byte));
-    for (const auto& e : take(d)) out.push_back(e);
-  }
-  d.timeout();
-  for (const auto& e : take(d)) out.push_back(e);
-  return out;
-}
-
 // A sequence whose bytes before the final one reach 64 is one unlisted key
 // up to its final byte, whether it comes in one read or byte by byte.
 TEST(KeyDecoder, OverlongSequencesAreOneKeyHoweverTheyArrive) {
@@ -272,6 +348,203 @@ TEST(KeyDecoder, LoneEscAndTheTimeout) {
       {"Esc, Esc and a cut sequence", "\x1b\x1b[1", {C(27), U}},
       {"a cut character", "\xe2\x82", {}},
   });
+}
+
+// The bytes of a key file's line: \xNN escapes and plain characters.
+std::string unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+      out += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+      i += 3;
+    } else if (text[i] == '\\' && i + 1 < text.size()) {
+      char c = text[++i];
+      out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// What each key of the key files names, as the console must see it.
+const std::map<std::string, InputEvent>& named_keys() {
+  static const std::map<std::string, InputEvent> keys = {
+      {"Left", S(75)},
+      {"Right", S(77)},
+      {"Up", S(72)},
+      {"Down", S(80)},
+      {"Home", S(71)},
+      {"End", S(79)},
+      {"Insert", kIns},
+      {"Delete", S(83)},
+      {"Prior", S(73)},
+      {"Next", S(81)},
+      {"F1", S(59)},
+      {"F2", S(60)},
+      {"F3", S(61)},
+      {"F4", S(62)},
+      {"F5", S(63)},
+      {"F6", S(64)},
+      {"F7", S(65)},
+      {"F8", S(66)},
+      {"F9", S(67)},
+      {"F10", S(68)},
+      {"F11", S(133)},
+      {"F12", S(134)},
+      {"shift+Tab", S(15)},
+      {"ctrl+Left", S(115)},
+      {"ctrl+Right", S(116)},
+      {"ctrl+End", S(117)},
+      {"ctrl+Home", S(119)},
+      {"BackSpace", C(8)},
+      {"Escape", C(27)},
+      {"ctrl+c", C(3)},
+      {"ctrl+alt+c", kBreak},
+      {"ctrl+2", S(3)},
+      {"ctrl+space", S(3)},
+      {"KP_Enter", C(13)},
+      {"KP_Home", S(71)},
+      {"KP_Delete", S(83)},
+      {"KP_Insert", kIns},
+      {"Pause", kPause},
+      {"ctrl+Pause", kBreak},
+      {"shift+F1", S(84)},
+      {"shift+F2", S(85)},
+      {"ctrl+F1", S(94)},
+      {"alt+x", S(45)},
+      {"ctrl+t", C(20)},
+      {"ctrl+bracketright", C(29)},
+      {"ctrl+backslash", C(28)},
+  };
+  return keys;
+}
+
+// Keys for which a terminal sends nothing usable with its default settings,
+// and why; every other key of its file must decode to the key it names.
+const std::map<std::string, std::string> kNothingUsable = {
+    {"xterm alt+x", "the eighth bit set: the same as typing the letter with that code"},
+    {"xterm Pause", "nothing sent"},
+    {"xterm ctrl+Pause", "nothing sent"},
+    {"st ctrl+Home", "the same bytes as Home"},
+    {"st Pause", "nothing sent"},
+    {"st ctrl+Pause", "nothing sent"},
+    {"urxvt ctrl+alt+c", "nothing sent"},
+    {"urxvt Pause", "nothing sent"},
+    {"urxvt ctrl+Pause", "nothing sent"},
+    {"urxvt shift+F1", "the same bytes as F11"},
+    {"urxvt shift+F2", "the same bytes as F12"},
+    {"alacritty KP_Enter",
+     "LF, Ctrl+Enter, with keypad transmit mode off; with the mode on, as the run has it, "
+     "the terminfo entry's SS3 M"},
+    {"alacritty Pause", "nothing sent"},
+    {"alacritty ctrl+Pause", "nothing sent"},
+    {"mlterm ctrl+alt+c", "the same byte as Ctrl+C"},
+    {"mlterm alt+x", "the eighth bit set: the same as typing the letter with that code"},
+    {"mlterm KP_Delete", "nothing sent"},
+    {"mlterm Pause", "text, not a key"},
+    {"mlterm ctrl+Pause", "nothing sent"},
+    {"mlterm shift+F1", "nothing sent"},
+    {"mlterm shift+F2", "nothing sent"},
+    {"mlterm ctrl+F1", "nothing sent"},
+};
+
+// Every key that six real terminals send, whole and byte by byte.
+TEST(KeyDecoder, TheKeysOfRealTerminals) {
+  for (const char* terminal : {"xterm", "st", "urxvt", "alacritty", "kitty", "mlterm"}) {
+    std::ifstream file(std::string(TEST_DATA_DIR) + "/terminal-keys/" + terminal + ".txt");
+    ASSERT_TRUE(file) << terminal;
+    int keys = 0;
+    for (std::string line; std::getline(file, line);) {
+      std::size_t space = line.find(' ');
+      ASSERT_NE(space, std::string::npos) << terminal << ": " << line;
+      std::string name = line.substr(0, space), bytes = unescape(line.substr(space + 1));
+      auto want = named_keys().find(name);
+      ASSERT_NE(want, named_keys().end()) << terminal << ": a key without a meaning: " << name;
+      ++keys;
+      std::string what = std::string(terminal) + " " + name;
+      if (kNothingUsable.count(what)) continue;
+      EXPECT_EQ(decode(bytes), std::vector{want->second}) << what;
+      EXPECT_EQ(decode_byte_by_byte(bytes), std::vector{want->second}) << what << ", byte by byte";
+    }
+    EXPECT_EQ(keys, static_cast<int>(named_keys().size())) << terminal;
+  }
+}
+
+// The key strings of a terminfo entry, by capability name; empty when the
+// entry is not installed.
+std::map<std::string, std::string> terminfo_keys(const char* term);
+
+struct KeyCapability {
+  const char* name;
+  InputEvent key;
+};
+
+// The key capabilities whose meaning does not depend on the terminal.
+const KeyCapability kKeyCapabilities[] = {
+    {"kcub1", S(75)},  {"kcuf1", S(77)},  {"kcuu1", S(72)},  {"kcud1", S(80)},  {"khome", S(71)},
+    {"kend", S(79)},   {"kich1", kIns},   {"kdch1", S(83)},  {"kpp", S(73)},    {"knp", S(81)},
+    {"kf1", S(59)},    {"kf2", S(60)},    {"kf3", S(61)},    {"kf4", S(62)},    {"kf5", S(63)},
+    {"kf6", S(64)},    {"kf7", S(65)},    {"kf8", S(66)},    {"kf9", S(67)},    {"kf10", S(68)},
+    {"kf11", S(133)},  {"kf12", S(134)},  {"kcbt", S(15)},   {"kent", C(13)},   {"kbs", C(8)},
+    {"kLFT5", S(115)}, {"kRIT5", S(116)}, {"kEND5", S(117)}, {"kHOM5", S(119)}, {"kPRV5", S(132)},
+    {"kNXT5", S(118)},
+};
+
+// With keypad transmit mode on, which the run switches on, terminals send
+// what their terminfo entries say: every key string of these entries decodes
+// to its key, whole and byte by byte.
+TEST(KeyDecoder, TheKeyStringsOfTerminfoEntries) {
+  // Twenty-eight terminals: emulators, multiplexers, system consoles.
+  const char* const terms[] = {
+      "xterm",          "xterm-256color",
+      "st-256color",    "rxvt-unicode-256color",
+      "rxvt",           "alacritty",
+      "xterm-kitty",    "mlterm",
+      "linux",          "screen-256color",
+      "tmux-256color",  "vte-256color",
+      "gnome-256color", "konsole-256color",
+      "putty-256color", "iTerm2.app",
+      "Apple_Terminal", "Eterm",
+      "mintty",         "ms-terminal",
+      "terminology",    "teraterm",
+      "cygwin",         "vt220",
+      "hurd",           "ansi",
+      "pcansi",         "wsvt25",
+  };
+  for (const char* term : terms) {
+    auto keys = terminfo_keys(term);
+    ASSERT_FALSE(keys.empty()) << "no terminfo entry for " << term;
+    for (const auto& [name, key] : kKeyCapabilities) {
+      auto found = keys.find(name);
+      if (found == keys.end()) continue;
+      std::string what =
+          std::string(term) + " " + name + " " + testing::PrintToString(found->second);
+      EXPECT_EQ(decode(found->second), std::vector{key}) << what;
+      EXPECT_EQ(decode_byte_by_byte(found->second), std::vector{key}) << what << ", byte by byte";
+    }
+  }
+}
+}  // namespace
+}  // namespace talvoran
+
+// terminfo's header defines the long capability names as macros: it comes
+// last, after everything that could meet them.
+#include <term.h>
+
+namespace talvoran {
+namespace {
+
+std::map<std::string, std::string> terminfo_keys(const char* term) {
+  std::map<std::string, std::string> keys;
+  int error = 0;
+  if (setupterm(term, -1, &error) != 0) return keys;
+  for (const auto& capability : kKeyCapabilities) {
+    char* value = tigetstr(capability.name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) keys[capability.name] = value;
+  }
+  del_curterm(cur_term);
+  return keys;
 }
 
 }  // namespace

@@ -299,30 +299,85 @@ TEST_F(DisplayTest, FinishLeavesTheScreenAndHandsTheTerminalBack) {
   EXPECT_EQ(written_, "");  // once only
 }
 
-TEST_F(DisplayTest, ASmallerTerminalShowsWhatFits) {
+// The terminal's rows joined by blanks, for texts that wrap.
+std::string shown_text(const Emulator& emulator, int rows, int columns) {
+  std::string out;
+  for (int row = 1; row <= rows; ++row) {
+    std::string line;
+    for (int column = 1; column <= columns; ++column)
+      line += static_cast<char>(emulator.code_point(row, column));
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) out += (out.empty() ? "" : " ") + line;
+  }
+  return out;
+}
+
+// A window smaller than 80 x 24 shows a notice of its size and the size
+// needed instead of a cut grid; the model goes on changing underneath, and
+// the whole grid is drawn once the window is large enough. At the end of
+// the run the grid is shown as far as it fits.
+TEST_F(DisplayTest, ASmallWindowShowsANoticeUntilItIsLargeEnough) {
   open(20, 60);
   for (int row = 1; row <= kScreenHeight; ++row)
     for (int column = 1; column <= kScreenWidth; ++column)
       screen_.at(row, column) =
           Cell{static_cast<std::uint8_t>('a' + (row * 3 + column) % 26), 0x07};
-  locate(screen_, 22, 1);
+  locate(screen_, 5, 1);
   show_cursor(screen_, CursorShape::normal);
   update();
-  for (int row = 1; row <= 20; ++row)
-    for (int column = 1; column <= 60; ++column)
-      ASSERT_EQ(emulator_->code_point(row, column), cp437_code_point(screen_.at(row, column).code))
-          << row << "," << column;
-  EXPECT_EQ(emulator_->lines_scrolled_off, 0);
-  EXPECT_FALSE(emulator_->cursor_visible);  // its cell is not on the terminal
-
-  // Scrolling the window on a terminal of fewer rows.
+  std::string notice = shown_text(*emulator_, 20, 60);
+  EXPECT_NE(notice.find("it has 60 by 20"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("at least 80 columns by 24 rows"), std::string::npos) << notice;
+  EXPECT_FALSE(emulator_->cursor_visible);
+  print_text(screen_, "more");
   locate(screen_, 24, 1);
   end_line(screen_);
+  EXPECT_EQ(update(), "");  // the notice stays as it is
+
+  show_cursor(screen_, CursorShape::normal);
+  size_ = {24, 80};
+  emulator_ = std::make_unique<Emulator>(24, 80);
+  display_->repaint();
   update();
-  for (int row = 1; row <= 20; ++row)
-    for (int column = 1; column <= 60; ++column)
+  for (int row = 1; row <= 24; ++row)
+    for (int column = 1; column <= 80; ++column)
       ASSERT_EQ(emulator_->code_point(row, column), cp437_code_point(screen_.at(row, column).code))
           << row << "," << column;
+  EXPECT_TRUE(emulator_->cursor_visible);
+
+  size_ = {10, 30};
+  emulator_ = std::make_unique<Emulator>(10, 30);
+  display_->repaint();
+  update();
+  EXPECT_NE(shown_text(*emulator_, 10, 30).find("it has 30 by 10"), std::string::npos);
+  display_->finish(screen_);
+  for (int row = 1; row <= 10; ++row)
+    for (int column = 1; column <= 30; ++column)
+      ASSERT_EQ(emulator_->code_point(row, column), cp437_code_point(screen_.at(row, column).code))
+          << row << "," << column;
+}
+
+// The notice fits any window: no line is longer than its width, there are
+// no more lines than rows, and the sizes are there wherever they fit.
+TEST(SmallWindowNotice, FitsTheWindow) {
+  for (int rows = 1; rows < 24; ++rows) {
+    for (int columns = 1; columns < 80; ++columns) {
+      auto lines = small_window_notice(rows, columns);
+      ASSERT_LE(lines.size(), static_cast<std::size_t>(rows)) << rows << "x" << columns;
+      std::string all;
+      for (const auto& line : lines) {
+        ASSERT_LE(line.size(), static_cast<std::size_t>(columns)) << rows << "x" << columns;
+        all += line + " ";
+      }
+      std::string size = std::to_string(columns) + " by " + std::to_string(rows);
+      if (rows >= 2 && columns >= 30) {
+        EXPECT_NE(all.find(size), std::string::npos) << rows << "x" << columns << ": " << all;
+        EXPECT_TRUE(all.find("80 by 24") != std::string::npos ||
+                    all.find("80 columns by 24 rows") != std::string::npos)
+            << rows << "x" << columns << ": " << all;
+      }
+    }
+  }
 }
 
 TEST_F(DisplayTest, ALargerTerminalShowsTheGridAtItsTopLeft) {
@@ -424,14 +479,100 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalKind{"no_margins_or_erase", without_margins_or_erase, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DisplayTest, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
-  open(25, 80, early_wrap());
+// Without colours a highlighted blank is reverse video, which erasing would
+// not give it: such blanks are written, plain ones still erased.
+TEST_F(DisplayTest, WithoutColoursReverseBlanksAreWrittenNotErased) {
+  auto caps = sixteen_colours();
+  caps.colours = 0;
+  open(25, 80, caps);
+  print_at(3, 1, std::string(30, ' '), 0x70);
+  print_at(4, 1, "x");
+  std::string bytes = update();
+  EXPECT_EQ(bytes.find("\x1b[30X"), std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_NE(bytes.find(std::string(30, ' ')), std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_NE(bytes.find("\x1b[79X"), std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_TRUE(emulator_->cell(3, 30).attrs.reverse);
+}
+
+// A terminal whose margins cannot be turned off and that scrolls when its
+// bottom-right cell is written (ansi, cons25, sun): that cell is written by
+// inserting where the terminal can insert.
+TEST_F(DisplayTest, TheBottomRightCellIsInsertedWhereWritingItWouldScroll) {
+  for (TermString insert :
+       {TermString::insert_char, TermString::insert_chars, TermString::insert_mode_on}) {
+    auto caps = early_wrap();
+    for (TermString other :
+         {TermString::insert_char, TermString::insert_chars, TermString::insert_mode_on})
+      if (other != insert) caps.get(other).clear();
+    open(25, 80, caps);
+    for (int row = 1; row <= kScreenHeight; ++row)
+      print_at(row, 1, std::string(80, 'a' + row % 26), row == 25 ? 0x1E : 0x07);
+    screen_.at(25, 79) = Cell{'y', 0x70};
+    screen_.at(25, 80) = Cell{'z', 0x1E};
+    std::string bytes = update();
+    expect_terminal_shows_model(true);
+    EXPECT_EQ(bytes.find("\x1b[25;80H"), std::string::npos) << testing::PrintToString(bytes);
+    EXPECT_EQ(emulator_->lines_scrolled_off, 0);
+  }
+}
+
+// Without a way to insert the cell stays as the terminal has it, and is
+// known to be so: once the screen scrolls, its character is drawn where it
+// has gone.
+TEST_F(DisplayTest, TheBottomRightCellIsDrawnOnceItHasMoved) {
+  auto caps = early_wrap();
+  for (TermString s : {TermString::insert_char, TermString::insert_chars,
+                       TermString::insert_mode_on, TermString::insert_mode_off})
+    caps.get(s).clear();
+  open(25, 80, caps);
   for (int row = 1; row <= kScreenHeight; ++row) print_at(row, 1, std::string(80, 'a' + row % 26));
+  screen_.at(25, 80) = Cell{'z', 0x07};
   update();
   EXPECT_EQ(emulator_->code_point(25, 80), U' ');
   EXPECT_EQ(emulator_->code_point(25, 79), U'a' + 25 % 26);
-  EXPECT_EQ(emulator_->code_point(1, 1), U'b');
-  EXPECT_EQ(emulator_->lines_scrolled_off, 0);
+  locate(screen_, 25, 1);
+  write_end_text(screen_, "\r\n");  // the whole screen scrolls
+  update();
+  EXPECT_EQ(emulator_->code_point(24, 80), U'z');
+  for (int row = 1; row < kScreenHeight; ++row)
+    for (int column = 1; column <= kScreenWidth; ++column)
+      ASSERT_EQ(emulator_->code_point(row, column), cp437_code_point(screen_.at(row, column).code))
+          << row << "," << column;
+}
+
+// The cursor's shape is set only where it can be set back to the terminal's
+// own (Ss with Se); its colour is set while it shows and reset at the hand
+// back where the terminal paints colours and takes a cursor colour.
+TEST_F(DisplayTest, TheCursorsShapeAndColourAreTouchedOnlyWhereTheyCanBeSetBack) {
+  struct Case {
+    const char* what;
+    TerminalCapabilities caps;
+    bool shape, colour;
+  };
+  auto with_colour = sixteen_colours();
+  with_colour.get(TermString::cursor_colour) = "\x1b]12;%p1%s\a";
+  with_colour.get(TermString::cursor_colour_reset) = "\x1b]112\a";
+  auto without_reset = with_colour;
+  without_reset.get(TermString::cursor_style_reset).clear();
+  auto mono = with_colour;
+  mono.colours = 0;
+  for (const Case& c :
+       {Case{"Ss, Se, Cs, Cr", with_colour, true, true},
+        Case{"Ss without Se", without_reset, false, true}, Case{"no colours", mono, true, false}}) {
+    open(25, 80, c.caps);
+    clear_screen(screen_);
+    locate(screen_, 7, 3);
+    show_cursor(screen_, CursorShape::insert);
+    std::string shown = update();
+    EXPECT_EQ(shown.find(" q") != std::string::npos, c.shape) << c.what;
+    EXPECT_EQ(shown.find("\x1b]12;#aaaaaa\a") != std::string::npos, c.colour) << c.what;
+    written_.clear();
+    display_->finish(screen_);
+    EXPECT_EQ(written_.find(" q") != std::string::npos, c.shape) << c.what;
+    EXPECT_EQ(written_.find("\x1b]112\a") != std::string::npos, c.colour) << c.what;
+    EXPECT_EQ(hand_back_bytes(c.caps).find("\x1b]112\a") != std::string::npos, c.colour) << c.what;
+    EXPECT_EQ(hand_back_bytes(c.caps).find(" q") != std::string::npos, c.shape) << c.what;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "console/input_rules.h"
 #include "console/number_text.h"
 #include "console/run_error.h"
@@ -75,6 +80,12 @@ std::string answer(std::string_view request) {
 }  // namespace
 
 int main() {
+#ifdef _WIN32
+  // Requests and answers as they stand: lines end with LF alone, and no
+  // byte ends the input early, as on every other system.
+  ::_setmode(::_fileno(stdin), _O_BINARY);
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+#endif
   std::string request;
   while (std::getline(std::cin, request)) std::cout << answer(request) << std::endl;
 }

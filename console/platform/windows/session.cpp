@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+#include "console/platform/session.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/platform/null_display.h"
+#include "console/platform/output_failure.h"
+#include "console/platform/stdout_sink.h"
+#include "console/platform/terminal_capabilities.h"
+#include "console/platform/terminal_display.h"
+#include "console/platform/windows/console_bell.h"
+#include "console/platform/windows/console_input.h"
+#include "console/platform/windows/console_signals.h"
+#include "console/platform/windows/handle_io.h"
+#include "console/platform/windows/port_printer.h"
+#include "console/platform/windows/stream_input.h"
+
+namespace talvoran {
+namespace {
+
+// Raw keys: no line editing, no echo, Ctrl+C a key rather than the
+// system's, no mouse records; the window's size changes come as records.
+// Quick edit and the insert mode are the user's, and stay as they were.
+DWORD raw_input_mode(DWORD mode) {
+  mode &= ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                              ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
+  return mode | ENABLE_WINDOW_INPUT;
+}
+
+// The screens are drawn with control sequences; a line feed does not go
+// back to column 1 by itself.
+DWORD drawing_output_mode(DWORD mode) {
+  return mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+         DISABLE_NEWLINE_AUTO_RETURN;
+}
+
+TerminalSize window_size(HANDLE output) {
+  TerminalSize size;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (::GetConsoleScreenBufferInfo(output, &info)) {
+    size.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    size.columns = info.srWindow.Right - info.srWindow.Left + 1;
+  }
+  return size;
+}
+
+bool console_mode(HANDLE h, DWORD* mode) {
+  return h != nullptr && ::GetConsoleMode(h, mode);
+}
+
+}  // namespace
+
+// Everything the session holds on this system; members in the order they
+// are set up, so that they go in the reverse order after the undo steps.
+struct PlatformSession::State {
+  State(int input_fd, int output_fd);
+  void restore();
+
+  HANDLE input_, output_;
+  DWORD input_mode_ = 0, output_mode_ = 0;
+  bool input_console_, output_console_;
+  std::vector<std::function<void()>> undo_;
+  ConsoleSignals signals_;
+  StdoutSink output_sink_;
+  PortPrinter printer_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<KeySource> keys_;
+  ConsoleInput* console_keys_ = nullptr;  // keys_, when the input is the console
+  StreamInput* stream_ = nullptr;         // keys_, when the input is redirected
+  TerminalSize drawn_size_;               // the window's size when it was last drawn
+  std::string hand_back_;                 // the display's hand back, for the handler
+};
+
+PlatformSession::State::State(int input_fd, int output_fd)
+    : input_(handle_of(input_fd)),
+      output_(handle_of(output_fd)),
+      input_console_(console_mode(input_, &input_mode_)),
+      output_console_(console_mode(output_, &output_mode_)),
+      output_sink_([h = output_](std::string_view bytes) { return write_or_error(h, bytes); }) {
+  undo_.push_back([this] { output_sink_.flush(); });
+
+  TerminalCapabilities caps;
+  ConsoleHandBack hand_back;
+  if (output_console_) {
+    caps = read_terminal_capabilities();
+    hand_back_ = hand_back_bytes(caps);
+    hand_back.output = output_;
+    hand_back.output_mode = output_mode_;
+    hand_back.output_code_page = ::GetConsoleOutputCP();
+    hand_back.cursor_saved = ::GetConsoleCursorInfo(output_, &hand_back.cursor);
+    hand_back.bytes = hand_back_;
+  }
+  if (input_console_) {
+    hand_back.input = input_;
+    hand_back.input_mode = input_mode_;
+    hand_back.input_code_page = ::GetConsoleCP();
+  }
+
+  // The handler first, so that every later step is covered on the ways out
+  // that skip restore().
+  signals_.install(hand_back);
+  undo_.push_back([this] { signals_.uninstall(); });
+
+  if (input_console_ && ::SetConsoleMode(input_, raw_input_mode(input_mode_)))
+    undo_.push_back([h = input_, mode = input_mode_] { ::SetConsoleMode(h, mode); });
+  // A console that cannot read control sequences (before Windows 10) is
+  // written as a redirected output is, in lines.
+  if (output_console_ && ::SetConsoleMode(output_, drawing_output_mode(output_mode_))) {
+    undo_.push_back([h = output_, mode = output_mode_] { ::SetConsoleMode(h, mode); });
+  } else {
+    output_console_ = false;
+  }
+  // Typed characters come as UTF-16 whatever the code pages; the output
+  // draws the code page's symbols in UTF-8.
+  if (input_console_ && hand_back.input_code_page != 0 && ::SetConsoleCP(CP_UTF8))
+    undo_.push_back([cp = hand_back.input_code_page] { ::SetConsoleCP(cp); });
+  if (output_console_ && hand_back.output_code_page != 0 && ::SetConsoleOutputCP(CP_UTF8))
+    undo_.push_back([cp = hand_back.output_code_page] { ::SetConsoleOutputCP(cp); });
+  if (hand_back.cursor_saved) {
+    undo_.push_back([h = output_, cursor = hand_back.cursor] {
+      CONSOLE_CURSOR_INFO shown = cursor;
+      shown.bVisible = TRUE;
+      ::SetConsoleCursorInfo(h, &shown);
+    });
+  }
+
+  if (output_console_) {
+    drawn_size_ = window_size(output_);
+    auto terminal = std::make_unique<TerminalDisplay>(
+        caps, Charset::of_environment(),
+        [h = output_](std::string_view bytes) {
+          if (!write_all(h, bytes)) end_on_output_failure(static_cast<int>(::GetLastError()));
+        },
+        [this] { return drawn_size_ = window_size(output_); });
+    // A window-buffer-size record, or a window that is not the size last
+    // drawn (the console sends no record when only the window changes).
+    terminal->set_repaint_check([this] {
+      bool resized = console_keys_ && console_keys_->take_resize();
+      TerminalSize now = window_size(output_);
+      return resized || now.rows != drawn_size_.rows || now.columns != drawn_size_.columns;
+    });
+    TerminalDisplay* shown = terminal.get();
+    undo_.push_back([shown] { shown->hand_back(); });
+    display_ = std::move(terminal);
+  } else if (input_console_) {
+    display_ = std::make_unique<ConsoleBell>();
+  } else {
+    display_ = std::make_unique<NullDisplay>();
+  }
+
+  if (input_console_) {
+    auto console = std::make_unique<ConsoleInput>(input_, signals_);
+    console_keys_ = console.get();
+    keys_ = std::move(console);
+  } else {
+    auto stream = std::make_unique<StreamInput>(input_, signals_);
+    stream_ = stream.get();
+    keys_ = std::move(stream);
+  }
+}
+
+void PlatformSession::State::restore() {
+  while (!undo_.empty()) {
+    auto step = std::move(undo_.back());
+    undo_.pop_back();
+    step();
+  }
+}
+
+PlatformSession::PlatformSession(int input_fd, int output_fd)
+    : state_(std::make_unique<State>(input_fd, output_fd)) {}
+
+PlatformSession::~PlatformSession() {
+  restore();
+}
+
+bool PlatformSession::input_is_console() const {
+  return state_->input_console_;
+}
+
+bool PlatformSession::output_is_console() const {
+  return state_->output_console_;
+}
+
+Devices PlatformSession::devices() {
+  return {*state_->display_, *state_->keys_, state_->output_sink_, state_->printer_};
+}
+
+void PlatformSession::restore() {
+  state_->restore();
+}
+
+void PlatformSession::follow_keys_used(const KeyCount& keys_used) {
+  StreamInput* stream = state_->stream_;
+  if (stream && stream->offset_after(0) >= 0)
+    ConsoleSignals::follow_input(state_->input_, stream->offset_after(0), &keys_used);
+}
+
+}  // namespace talvoran
