@@ -164,10 +164,11 @@ TEST(StreamInput, AFilePast4GiBIsGivenBackExactly) {
   int fd = ::mkstemp(name);
   ASSERT_GE(fd, 0);
   ::unlink(name);
-  const off_t start = (off_t{1} << 32) + 4;
+  const std::int64_t start = (std::int64_t{1} << 32) + 4;
   std::string bytes(300, 'x');
-  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), start), static_cast<ssize_t>(bytes.size()));
-  ASSERT_EQ(::lseek(fd, start, SEEK_SET), start);
+  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(start)),
+            static_cast<ssize_t>(bytes.size()));
+  ASSERT_EQ(::lseek(fd, static_cast<off_t>(start), SEEK_SET), start);
   {
     StreamInput keys(fd, signals);
     std::vector<InputEvent> events;
