@@ -151,14 +151,21 @@ exhaustive-extended: configure
 	cmake --build $(BUILD) -j $(JOBS) --target extended_exhaustive
 	./$(BUILD)/extended_exhaustive $(JOBS)
 
-# The cross build for 64-bit ARM, and the whole suite (the transcripts of
-# redirected runs among it) under user-mode emulation.
-.PHONY: test-aarch64
-## cross-build for 64-bit ARM and run the suite under emulation
-test-aarch64:
-	@tools/ensure-packages aarch64
-	@cmake -S . -B build-aarch64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
-	@$(MAKE) BUILD=build-aarch64 test
+# The cross builds for the processors of cmake/processors (test-aarch64,
+# test-armel, test-i686, test-s390x, ...), each in build-NAME: the whole
+# suite (the transcripts of redirected runs and the examples among it) under
+# user-mode emulation. A build folder configured otherwise (by an earlier
+# toolchain file) is made anew.
+PROCESSORS := $(shell awk '!/^\#/ && NF { print $$1 }' cmake/processors)
+CROSS_TESTS := $(addprefix test-,$(PROCESSORS))
+.PHONY: $(CROSS_TESTS)
+## cross-build for a processor of cmake/processors and run the suite under emulation
+$(CROSS_TESTS): test-%:
+	@tools/ensure-packages $*
+	@grep -qsx 'TALVORAN_PROCESSOR:UNINITIALIZED=$*' build-$*/CMakeCache.txt || rm -rf build-$*
+	@cmake -S . -B build-$* $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/cross-linux-gnu.cmake \
+	  -DTALVORAN_PROCESSOR=$* >/dev/null
+	@$(MAKE) BUILD=build-$* test
 
 # The release tarball, made from git: the files committed at HEAD.
 .PHONY: dist distcheck reproducible
@@ -229,8 +236,8 @@ format-check:
 
 ## remove every build folder
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft build-aarch64 \
-	  $(WINDOWS_BUILD) $(WINDOWS_DIST_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft \
+	  $(addprefix build-,$(PROCESSORS)) build-sysroot $(WINDOWS_BUILD) $(WINDOWS_DIST_BUILD)
 
 ## list every target with what it does
 help:
@@ -238,3 +245,6 @@ help:
 	  /^[A-Za-z0-9_.-]+( [A-Za-z0-9_.-]+)*:([^=]|$$)/{if (text != "") {split($$0,t,":"); \
 	  n=split(t[1],names," "); for (i=1;i<=n;i++) printf "  %-20s %s\n", names[i], text}} \
 	  {text=""}' $(firstword $(MAKEFILE_LIST))
+	@for p in $(PROCESSORS); do \
+	  printf '  %-20s %s\n' test-$$p "cross-build for $$p and run the suite under emulation"; \
+	done

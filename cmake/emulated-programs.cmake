@@ -6,6 +6,11 @@ set(TALVORAN_PROGRAM $<TARGET_FILE:talvoran>)
 set(NUMTEXT_PROGRAM ${CMAKE_BINARY_DIR}/numtext${CMAKE_EXECUTABLE_SUFFIX})
 set(NUMTEXT_CASES_PROGRAM ${CMAKE_BINARY_DIR}/numtext_cases${CMAKE_EXECUTABLE_SUFFIX})
 if(CMAKE_CROSSCOMPILING_EMULATOR)
+  # Every program under qemu-user, the test programs too, finds its locales
+  # in the build tree, compiled for the target (test_locales.cmake).
+  if(NOT WIN32)
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E LOCPATH=${CMAKE_BINARY_DIR}/locale)
+  endif()
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
   foreach(program talvoran numtext numtext_cases)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/emulated/${program}

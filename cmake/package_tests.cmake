@@ -37,9 +37,14 @@ if(CMAKE_TOOLCHAIN_FILE)
     get_filename_component(TOOLCHAIN_FILE ${CMAKE_TOOLCHAIN_FILE} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
   endif()
 endif()
+# The processors' toolchain file is told which (cross-linux-gnu.cmake).
+set(TOOLCHAIN_ARGUMENTS "")
+if(TOOLCHAIN_FILE AND TALVORAN_PROCESSOR)
+  set(TOOLCHAIN_ARGUMENTS -DTALVORAN_PROCESSOR=${TALVORAN_PROCESSOR})
+endif()
 add_test(NAME build_without_tests
   COMMAND sh ${PACKAGE_TESTS}/build_without_tests.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
-    ${CMAKE_CXX_COMPILER} ${TOOLCHAIN_FILE})
+    ${CMAKE_CXX_COMPILER} ${TOOLCHAIN_FILE} ${TOOLCHAIN_ARGUMENTS})
 add_test(NAME package_step
   COMMAND sh ${PACKAGE_TESTS}/ensure_packages_test.sh ${CMAKE_SOURCE_DIR}/tools/ensure-packages)
 add_test(NAME make_help COMMAND sh ${PACKAGE_TESTS}/check_make_help.sh ${CMAKE_SOURCE_DIR})

@@ -4,11 +4,11 @@
 // it down by reference.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "console/byte_sink.h"
 #include "console/display.h"
+#include "console/key_count.h"
 #include "console/key_queue.h"
 #include "console/key_source.h"
 #include "console/keys.h"
@@ -50,9 +50,9 @@ struct Console {
   ControlRequests requests;
   bool input_ended = false;  // a redirected standard input has no more bytes
   // Keys taken from the queue for the program's use (discarded ones are not
-  // counted): where a redirected input stands. Atomic, as a signal handler
-  // that ends the run reads it.
-  std::atomic<std::uint64_t> keys_taken{0};
+  // counted): where a redirected input stands. A signal handler that ends the
+  // run reads it too.
+  KeyCount keys_taken;
   int output_column = 1;            // the fit rule's column on a redirected output
   std::uint32_t looks_unshown = 0;  // looks at the keyboard since the output was last shown
   // The program's last look at the keyboard found no key, and it has done

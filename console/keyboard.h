@@ -50,7 +50,7 @@ KeyText poll_key(Console& c);
 inline Key take_key(Console& c) {
   Key key = c.key_queue.front();
   c.key_queue.pop_front();
-  c.keys_taken.store(c.keys_taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  c.keys_taken.add_one();
   return key;
 }
 

@@ -26,7 +26,7 @@ void final_key_wait(Console& c) {
 
 void end_sequence(Console& c, bool key_wait) {
   if (key_wait && c.input_is_console && c.output_is_console) final_key_wait(c);
-  c.devices.keys.give_back_unused(c.keys_taken.load());
+  c.devices.keys.give_back_unused(c.keys_taken.value());
   if (c.screen.function_key_line_on) toggle_function_key_line(c.screen);
   if (!c.output_is_console) c.devices.output.flush();
   c.devices.display.finish(c.screen);

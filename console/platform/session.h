@@ -9,7 +9,6 @@
 // own and stays out of this header.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -33,7 +32,7 @@ class PlatformSession {
   // The console's count of keys used, which the handlers read to give
   // back what a redirected file input has not used on the ways out that
   // skip the program's own end.
-  void follow_keys_used(const std::atomic<std::uint64_t>& keys_used);
+  void follow_keys_used(const KeyCount& keys_used);
 
  private:
   struct State;

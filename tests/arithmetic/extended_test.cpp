@@ -26,8 +26,8 @@ namespace {
 
 using testing::OperandSource;
 
-// x86-64 computes in its own long double unless told otherwise.
-#if defined(__x86_64__) && !defined(TALVORAN_SOFT_EXTENDED)
+// x86-64 and i686 compute in their own long double unless told otherwise.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(TALVORAN_SOFT_EXTENDED)
 static_assert(std::is_same_v<Extended, NativeExtended>);
 #else
 static_assert(std::is_same_v<Extended, SoftExtended>);

@@ -300,6 +300,59 @@ TEST(FormatNumber, TheQuickTextIsTheTextOfTheStepsInEveryBinade) {
   EXPECT_EQ(mismatches, 0);
 }
 
+#if defined(__SIZEOF_INT128__)
+// The plain 128-bit integer of the exact texts, against the compiler's, on
+// operands of every width from 1 to 128 bits.
+TEST(ExactDisplayText, PlainIntegerComputesAsTheCompilers) {
+  __extension__ using CompilerWide = unsigned __int128;
+  using testing::Unsigned128;
+  std::mt19937_64 random(11);
+  auto operand = [&](int bits) {
+    CompilerWide value = CompilerWide{random()} << 64 | random();
+    return bits == 128 ? value : value & ((CompilerWide{1} << bits) - 1);
+  };
+  auto plain = [](CompilerWide x) {
+    return (Unsigned128(static_cast<std::uint64_t>(x >> 64)) << 64) +
+           Unsigned128(static_cast<std::uint64_t>(x));
+  };
+  auto same = [&](Unsigned128 got, CompilerWide want) { return got == plain(want); };
+  int mismatches = 0;
+  for (int i = 0; i < 20000; ++i) {
+    CompilerWide a = operand(1 + i % 128), b = operand(1 + i / 128 % 128);
+    if (i % 7 == 0) a = b * (a % 1000) + (i % 3 == 0 ? 0 : a % 3);  // near multiples
+    int shift = i % 128;
+    bool ok = same(plain(a) + plain(b), a + b) && same(plain(a) - plain(b), a - b) &&
+              same(plain(a) * plain(b), a * b) && same(plain(a) << shift, a << shift) &&
+              (plain(a) < plain(b)) == (a < b) && (plain(a) == plain(b)) == (a == b) &&
+              (b == 0 || (same(plain(a) / plain(b), a / b) && same(plain(a) % plain(b), a % b)));
+    if (!ok && ++mismatches <= 10) ADD_FAILURE() << "operands " << i;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// The exact texts of processors without a 128-bit integer, in the plain one,
+// are the compiler's integer's: every binade's edges and a random sample.
+TEST(ExactDisplayText, PlainIntegerGivesTheCompilersTexts) {
+  __extension__ using CompilerWide = unsigned __int128;
+  std::mt19937 random(5);
+  std::uniform_int_distribution<std::uint32_t> mantissa(0, 0x7FFFFF);
+  int mismatches = 0;
+  for (std::uint32_t field = kExactLowBits >> 23; field <= kExactHighBits >> 23; ++field) {
+    for (int i = 0; i < 600; ++i) {
+      std::uint32_t m = i < 2 ? i * 0x7FFFFF : mantissa(random);
+      float x = from_bits(field << 23 | m);
+      if (!in_exact_range(x)) continue;
+      std::string want = testing::exact_display_text_in<CompilerWide>(x);
+      std::string got = testing::exact_display_text_in<testing::Unsigned128>(x);
+      if (got != want && ++mismatches <= 10) {
+        ADD_FAILURE() << std::hex << bits_of(x) << ": \"" << got << "\", wanted \"" << want << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+#endif
+
 // The Numbers on and next to the points where the seventh digit changes.
 TEST(FormatNumber, RoundsHalvesUpAtSevenDigitHalfWayPoints) {
   std::mt19937 random(7);

@@ -15,7 +15,9 @@ fail() { printf 'hardening: %s\n' "$*"; failed=$((failed + 1)); }
 header=$(readelf -hW "$program")
 dynamic=$(readelf -dW "$program")
 segments=$(readelf -lW "$program")
-imports=$(readelf --dyn-syms -W "$program" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')
+# The name follows UND; on POWER a "[<localentry>: 8]" column comes before it.
+imports=$(readelf --dyn-syms -W "$program" |
+  awk '{ for (i = 1; i < NF; i++) if ($i == "UND") { name = $(i + 1); sub(/@.*/, "", name); print name } }')
 
 printf '%s\n' "$header" | grep -q 'Type: *DYN' && printf '%s\n' "$dynamic" | grep -q 'FLAGS_1.*PIE' ||
   fail "not a position-independent executable"

@@ -1,16 +1,24 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The package step against stand-ins for dpkg-query, id, sudo, sleep and
-# apt-get: a Debian system with everything or some packages installed, as
-# root or not, online or offline, with another package manager holding the
-# lock for a while or for good, without apt-get, and a system without dpkg.
+# The package step against stand-ins for dpkg-query, dpkg, dpkg-deb, id,
+# sudo, sleep, apt-cache and apt-get: a Debian system with everything or some
+# packages installed, as root or not, online or offline, with another package
+# manager holding the lock for a while or for good, without apt-get, and a
+# system without dpkg; and a cross build's step, which installs the cross
+# compiler and unpacks the target's libraries into build-sysroot/, run again
+# once all is there.
 #   ensure_packages_test.sh tools/ensure-packages
 set -eu
-script=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A copy of the scripts and the processor table, so that the sysroot made is
+# the copy's.
+mkdir -p "$work/tree/cmake"
+cp -R "$(dirname "$1")" "$work/tree/tools"
+cp "$(dirname "$1")/../cmake/processors" "$work/tree/cmake/"
+script=$work/tree/tools/ensure-packages
 mkdir "$work/bin" "$work/dpkg" "$work/apt" "$work/sudo"
-for tool in grep sed cat rm mktemp head; do
+for tool in grep sed cat rm mktemp head awk dirname find readlink realpath ln mkdir mv; do
   ln -s "$(command -v "$tool")" "$work/bin/$tool"
 done
 
@@ -34,9 +42,13 @@ printf '#!/bin/sh\nexit 0\n' > "$work/sudo/sudo"
 # does without a network; locked-lists-N: the lists' lock is held for the
 # first N updates (forever: N=all); locked-dpkg: dpkg's lock is held past
 # the timeout.
+# download leaves a file for each package.
 cat > "$work/apt/apt-get" <<'STUB'
 #!/bin/sh
 echo "apt-get $*" >> "$APT_LOG"
+if [ "$1" = download ]; then
+  for a in "$@"; do case $a in *:*) : > "${a%:*}.deb" ;; esac; done
+fi
 held() { echo "E: Could not get lock $1. It is held by process 4242 (apt-get)"; exit 100; }
 case $APT:$1 in
   online:*) exit 0 ;;
@@ -53,7 +65,30 @@ case $APT:$1 in
 esac
 exit 0
 STUB
-chmod +x "$work/dpkg/dpkg-query" "$work/bin/id" "$work/bin/sleep" "$work/sudo/sudo" "$work/apt/apt-get"
+# dpkg: the host is amd64 with $FOREIGN added; dpkg-deb -x unpacks a library
+# and a development link that names the target's absolute path.
+cat > "$work/dpkg/dpkg" <<'STUB'
+#!/bin/sh
+case $1 in
+  --print-architecture) echo amd64 ;;
+  --print-foreign-architectures) for a in $FOREIGN; do echo "$a"; done ;;
+  *) echo "dpkg $*" >> "$APT_LOG" ;;
+esac
+STUB
+cat > "$work/dpkg/dpkg-deb" <<'STUB'
+#!/bin/sh
+mkdir -p "$3/lib/arm-linux-gnueabi" "$3/usr/lib/arm-linux-gnueabi"
+echo library > "$3/lib/arm-linux-gnueabi/libtinfo.so.6"
+ln -sfn /lib/arm-linux-gnueabi/libtinfo.so.6 "$3/usr/lib/arm-linux-gnueabi/libtinfo.so"
+STUB
+# apt-cache show: the lists of an architecture are there once it is added.
+cat > "$work/apt/apt-cache" <<'STUB'
+#!/bin/sh
+for a in $FOREIGN; do case $2 in *:"$a") exit 0 ;; esac; done
+exit 100
+STUB
+chmod +x "$work/dpkg/dpkg-query" "$work/dpkg/dpkg" "$work/dpkg/dpkg-deb" "$work/apt/apt-cache" \
+  "$work/bin/id" "$work/bin/sleep" "$work/sudo/sudo" "$work/apt/apt-get"
 
 all="cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14 ncurses-term kitty-terminfo"
 program="cmake g++ make pkg-config libncurses-dev"
@@ -69,7 +104,7 @@ check() {
   name=$1 dirs=$2 installed=$3 uid=$4 apt=$5 argument=$6 status=$7 message=$8 calls=$9
   : > "$work/log"
   got=0
-  PATH=$dirs INSTALLED=$installed UID_SHOWN=$uid APT=$apt APT_LOG=$work/log \
+  PATH=$dirs INSTALLED=$installed UID_SHOWN=$uid APT=$apt APT_LOG=$work/log FOREIGN=${FOREIGN:-} \
     /bin/sh "$script" $argument > "$work/out" 2>&1 || got=$?
   ok=yes
   [ "$got" -eq "$status" ] || ok=no
@@ -137,5 +172,33 @@ if grep -q 'The tests also need' "$work/out"; then
   failed=$((failed + 1))
   echo "FAILED: no dpkg, program only: the test libraries are listed"
 fi
+
+# The cross build for armel.
+cross="g++-arm-linux-gnueabi qemu-user"
+libraries="libc6:armel libgcc-s1:armel libstdc++6:armel libtinfo6:armel libncurses-dev:armel libvterm0:armel libvterm-dev:armel libgtest-dev:armel libbenchmark1debian:armel libbenchmark-dev:armel"
+check "unknown processor: the usage names the known ones" "$debian" "$all $cross" 1000 online vax 2 \
+  'PROCESSOR one of: aarch64 armel armhf i686 mips64el mipsel ppc64el s390x' ""
+check "cross, not root: the commands to run" "$debian" "$all" 1000 online armel 1 \
+  'sudo dpkg --add-architecture armel && sudo apt-get update' ""
+grep -q 'sudo apt-get install -y --no-install-recommends g++-arm-linux-gnueabi qemu-user' "$work/out" ||
+  { failed=$((failed + 1)); echo "FAILED: cross, not root: the install command"; }
+check "cross, root: the compiler installed, the libraries unpacked" "$debian" "$all" 0 online armel 0 \
+  'Unpacking the armel libraries into build-sysroot/armel' \
+  "dpkg --add-architecture armel
+$update
+apt-get install -y -qq --no-install-recommends $lock $cross
+apt-get download -qq -o APT::Sandbox::User=root $libraries"
+sysroot=$work/tree/build-sysroot/armel
+link=$sysroot/usr/lib/arm-linux-gnueabi/libtinfo.so
+if [ "$(readlink -f "$link")" != "$(readlink -f "$sysroot/lib/arm-linux-gnueabi/libtinfo.so.6")" ] ||
+  [ -e "$sysroot.new" ] || [ -e "$sysroot/debs" ]; then
+  failed=$((failed + 1))
+  echo "FAILED: cross: the sysroot's link $(readlink "$link"), or its work left behind"
+fi
+FOREIGN=armel check "cross, everything there: silent, nothing done" "$debian" "$all $cross" 1000 online \
+  armel 0 "" ""
+rm -rf "$sysroot"
+FOREIGN=armel check "cross, the lists there, not root: the libraries unpacked" "$debian" "$all $cross" \
+  1000 online armel 0 'Unpacking the armel' "apt-get download -qq $libraries"
 echo "package step: $failed failed"
 [ "$failed" -eq 0 ]

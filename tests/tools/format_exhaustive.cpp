@@ -21,27 +21,28 @@
 namespace {
 
 // Every magnitude from first up to (not including) last, with both signs,
-// the text of format_number against want(x); returns the mismatches.
-std::uint64_t compare_all(const char* name, std::uint64_t first, std::uint64_t last,
+// the text of format_number against want(x); returns the mismatches. No
+// 64-bit atomic: 32-bit processors have none without libatomic.
+std::uint64_t compare_all(const char* name, std::uint32_t first, std::uint32_t last,
                           const std::function<std::string(float)>& want) {
-  constexpr std::uint64_t kChunk = 1 << 20;
+  constexpr std::uint32_t kChunk = 1 << 20;
   constexpr int kShown = 10;
-  std::atomic<std::uint64_t> next{first};
-  std::atomic<std::uint64_t> mismatches{0};
-  std::atomic<std::uint64_t> compared{0};
-  std::mutex report;
+  std::atomic<std::uint32_t> next{first};  // last is at most 2^31: no wrap
+  std::uint64_t mismatches = 0;
+  std::uint64_t compared = 0;
+  std::mutex report;  // the lines shown and the totals
   int shown = 0;
 
   auto work = [&] {
     std::uint64_t local_mismatches = 0;
     std::uint64_t local_compared = 0;
     for (;;) {
-      std::uint64_t from = next.fetch_add(kChunk);
+      std::uint32_t from = next.fetch_add(kChunk);
       if (from >= last) break;
-      std::uint64_t to = std::min(from + kChunk, last);
-      for (std::uint64_t magnitude = from; magnitude < to; ++magnitude) {
+      std::uint32_t to = std::min(from + kChunk, last);
+      for (std::uint32_t magnitude = from; magnitude < to; ++magnitude) {
         for (std::uint32_t sign : {0u, 0x80000000u}) {
-          auto bits = static_cast<std::uint32_t>(magnitude) | sign;
+          std::uint32_t bits = magnitude | sign;
           float x = std::bit_cast<float>(bits);
           std::string got = talvoran::format_number(x);
           std::string wanted = want(x);
@@ -55,6 +56,7 @@ std::uint64_t compare_all(const char* name, std::uint64_t first, std::uint64_t l
         }
       }
     }
+    std::lock_guard lock(report);
     mismatches += local_mismatches;
     compared += local_compared;
   };
@@ -64,9 +66,9 @@ std::uint64_t compare_all(const char* name, std::uint64_t first, std::uint64_t l
   for (unsigned i = 0; i < cores; ++i) threads.emplace_back(work);
   for (auto& t : threads) t.join();
   std::printf("%llu Numbers compared with the %s text, %llu mismatches\n",
-              static_cast<unsigned long long>(compared.load()), name,
-              static_cast<unsigned long long>(mismatches.load()));
-  return mismatches.load();
+              static_cast<unsigned long long>(compared), name,
+              static_cast<unsigned long long>(mismatches));
+  return mismatches;
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ int main() {
   using namespace talvoran;
   std::uint64_t mismatches = compare_all("exact", testing::kExactLowBits, testing::kExactHighBits,
                                          [](float x) { return testing::exact_display_text(x); });
-  mismatches += compare_all("steps'", 0, std::uint64_t{1} << 31,
+  mismatches += compare_all("steps'", 0, std::uint32_t{1} << 31,
                             [](float x) { return format_number_by_steps(x); });
   return mismatches == 0 ? 0 : 1;
 }

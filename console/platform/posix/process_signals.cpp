@@ -26,8 +26,7 @@ std::size_t g_bytes_size = 0;
 struct sigaction g_stop_action;
 int g_input_fd = -1;
 off_t g_input_start = 0;
-const std::atomic<std::uint64_t>* g_keys_used = nullptr;
-static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "read by the signal handlers");
+const KeyCount* g_keys_used = nullptr;
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGABRT, SIGBUS,
                                  SIGFPE,  SIGILL,  SIGSYS,  SIGTRAP,   SIGXCPU, SIGXFSZ,
@@ -76,7 +75,8 @@ void hand_terminal_back() {
 
 void give_input_back() {
   if (g_input_fd >= 0 && g_keys_used)
-    ::lseek(g_input_fd, g_input_start + static_cast<off_t>(g_keys_used->load()), SEEK_SET);
+    ::lseek(g_input_fd, g_input_start + static_cast<off_t>(g_keys_used->value_in_handler()),
+            SEEK_SET);
 }
 
 void enter_run_mode() {
@@ -204,8 +204,7 @@ void ProcessSignals::hand_back_terminal() {
   hand_terminal_back();
 }
 
-void ProcessSignals::follow_input(int fd, off_t start,
-                                  const std::atomic<std::uint64_t>* keys_used) {
+void ProcessSignals::follow_input(int fd, off_t start, const KeyCount* keys_used) {
   g_input_start = start;
   g_keys_used = keys_used;
   // A handler that sees the descriptor sees the rest.

@@ -14,10 +14,9 @@
 #include <sys/types.h>
 #include <termios.h>
 
-#include <atomic>
-#include <cstdint>
 #include <string_view>
 
+#include "console/key_count.h"
 #include "console/platform/posix/signal_events.h"
 
 namespace talvoran {
@@ -48,7 +47,7 @@ class ProcessSignals : public SignalEvents {
   // A standard input that is a regular file, for the ways out that skip the
   // program's own end: the handlers set its offset to `start` plus the keys
   // used so far, so that the next reader loses nothing. Cleared by uninstall.
-  static void follow_input(int fd, off_t start, const std::atomic<std::uint64_t>* keys_used);
+  static void follow_input(int fd, off_t start, const KeyCount* keys_used);
   static void give_back_input();
 
   int wake_fd() const override;

@@ -13,6 +13,10 @@
 
 namespace talvoran {
 
+// A redirected file past 2 GiB is read and given back on 32-bit processors
+// too (the build sets _FILE_OFFSET_BITS=64).
+static_assert(sizeof(off_t) >= 8);
+
 StreamInput::StreamInput(int fd, SignalEvents& signals) : fd_(fd), signals_(signals) {
   struct stat status;
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {

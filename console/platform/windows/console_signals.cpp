@@ -20,7 +20,7 @@ std::size_t g_bytes_size = 0;
 volatile LONG g_handed_back = 0;
 HANDLE g_input_file = nullptr;
 std::int64_t g_input_start = 0;
-const std::atomic<std::uint64_t>* g_keys_used = nullptr;
+const KeyCount* g_keys_used = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER g_saved_filter = nullptr;
 void (*g_saved_abort)(int) = SIG_DFL;
 
@@ -53,7 +53,7 @@ void hand_console_back() {
 void give_input_back() {
   if (g_input_file && g_keys_used) {
     LARGE_INTEGER to;
-    to.QuadPart = g_input_start + static_cast<std::int64_t>(g_keys_used->load());
+    to.QuadPart = g_input_start + static_cast<std::int64_t>(g_keys_used->value_in_handler());
     ::SetFilePointerEx(g_input_file, to, nullptr, FILE_BEGIN);
   }
 }
@@ -142,8 +142,7 @@ void ConsoleSignals::hand_back_console() {
   hand_console_back();
 }
 
-void ConsoleSignals::follow_input(HANDLE file, std::int64_t start,
-                                  const std::atomic<std::uint64_t>* keys_used) {
+void ConsoleSignals::follow_input(HANDLE file, std::int64_t start, const KeyCount* keys_used) {
   g_input_start = start;
   g_keys_used = keys_used;
   std::atomic_thread_fence(std::memory_order_seq_cst);

@@ -13,10 +13,10 @@
 // ignored: Windows then calls no handler for it.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string_view>
 
+#include "console/key_count.h"
 #include "console/platform/windows/control_events.h"
 #include "console/platform/windows/win32.h"
 
@@ -57,8 +57,7 @@ class ConsoleSignals : public ControlEvents {
   // A standard input that is a disk file, for the ways out that skip the
   // program's own end: its file pointer is set to `start` plus the keys
   // used so far, so that the next reader loses nothing.
-  static void follow_input(HANDLE file, std::int64_t start,
-                           const std::atomic<std::uint64_t>* keys_used);
+  static void follow_input(HANDLE file, std::int64_t start, const KeyCount* keys_used);
   static void give_back_input();
 
   HANDLE wake_event() const override;

@@ -193,7 +193,7 @@ void PlatformSession::restore() {
   state_->restore();
 }
 
-void PlatformSession::follow_keys_used(const std::atomic<std::uint64_t>& keys_used) {
+void PlatformSession::follow_keys_used(const KeyCount& keys_used) {
   StreamInput* stream = state_->stream_;
   if (stream && stream->offset_after(0) >= 0)
     ConsoleSignals::follow_input(state_->input_, stream->offset_after(0), &keys_used);

@@ -156,6 +156,31 @@ TEST(StreamInput, AFileIsReadAheadAndTheUnusedRestGivenBack) {
   EXPECT_EQ(StreamInput(pipe.fd(), signals).offset_after(7), -1);
 }
 
+// Past 4 GiB (a sparse file), on 32-bit processors too: still a file, and
+// given back to the byte.
+TEST(StreamInput, AFilePast4GiBIsGivenBackExactly) {
+  FakeSignals signals;
+  char name[] = "/tmp/talvoran-input-XXXXXX";
+  int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::unlink(name);
+  const std::int64_t start = (std::int64_t{1} << 32) + 4;
+  std::string bytes(300, 'x');
+  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(start)),
+            static_cast<ssize_t>(bytes.size()));
+  ASSERT_EQ(::lseek(fd, static_cast<off_t>(start), SEEK_SET), start);
+  {
+    StreamInput keys(fd, signals);
+    std::vector<InputEvent> events;
+    keys.read(events, 0, true);
+    EXPECT_EQ(events.size(), 300u);
+    EXPECT_EQ(keys.offset_after(7), start + 7);
+    keys.give_back_unused(7);
+  }
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), start + 7);
+  ::close(fd);
+}
+
 TEST(StreamInput, ASigintIsTheBreakEvenWithoutWantingKeys) {
   FakeSignals signals;
   InputPipe input;

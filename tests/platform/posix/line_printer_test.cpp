@@ -122,7 +122,11 @@ TEST_F(LinePrinterDevice, ADeviceThatTakesNoBytesForAWhileIsWaitedForAsleep) {
   std::string device = fifo("lp0");
   int reader = ::open(device.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  LinePrinter printer({device}, 5s);
+  int waits = 0;
+  LinePrinter printer({device}, 5s, request_line_printer_status, [&](int fd, int timeout_ms) {
+    ++waits;
+    return wait_until_writable(fd, timeout_ms);
+  });
   std::string page(::fcntl(reader, F_GETPIPE_SZ) + 8192, 'x');  // more than the FIFO holds
   std::string taken;
   std::thread late_reader([&] {
@@ -143,7 +147,14 @@ TEST_F(LinePrinterDevice, ADeviceThatTakesNoBytesForAWhileIsWaitedForAsleep) {
   long wakeups = switches() - before;
   late_reader.join();
   EXPECT_EQ(taken, page);
+  EXPECT_LE(waits, 5);
+  // Under an emulator its own locks (code translated by two threads at once)
+  // add switches of the thread; the waits above are the program's alone.
+#if !defined(TALVORAN_EMULATED)
   EXPECT_LE(wakeups, 5);
+#else
+  static_cast<void>(wakeups);
+#endif
   ::close(reader);
 }
 

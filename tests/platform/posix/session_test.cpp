@@ -249,12 +249,12 @@ TEST_P(SkippedEndTest, GivesBackTheInputFromWhereTheRunFoundIt) {
   ::lseek(fd, 5, SEEK_SET);
   SessionChild child(
       [end = GetParam().end](PlatformSession& s, int, int) {
-        std::atomic<std::uint64_t> used{0};
+        KeyCount used;
         s.follow_keys_used(used);
         std::vector<InputEvent> events;
         s.devices().keys.read(events, 0, true);
         if (events.size() != 300) return 6;
-        used = 7;
+        for (int i = 0; i < 7; ++i) used.add_one();
         end();
         return 7;
       },
