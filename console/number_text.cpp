@@ -160,7 +160,7 @@ struct ScaledFraction {
 };
 
 // Step 3's first guess of the decimal exponent.
-int first_guess(std::uint32_t magnitude) {
+[[gnu::always_inline]] inline int first_guess(std::uint32_t magnitude) {
   std::uint32_t field = magnitude >> 23;
   std::uint32_t mantissa = magnitude & 0x7FFFFF;
   // The biased extended exponent and the top 8 significand bits of |x|.
@@ -249,7 +249,8 @@ void store_digits(char* p, std::uint64_t word) {
 // `digits` with zeros after them) and the point position P. Writes at most
 // kNumberTextRoom - 1 bytes from p, the text's own and scratch after it;
 // returns the end of the text.
-char* write_notation(char* p, std::uint64_t digits, int count, int point) {
+[[gnu::always_inline]] inline char* write_notation(char* p, std::uint64_t digits, int count,
+                                                   int point) {
   // Fixed notation for count - 7 <= point <= 7, tested as one range.
   if (static_cast<unsigned>(point - (count - 7)) > static_cast<unsigned>(14 - count)) {
     // d1, a point and d2...dn when n > 1, then E, the sign and two digits.

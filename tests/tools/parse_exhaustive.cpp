@@ -151,8 +151,8 @@ std::int64_t distance_from_half_way(std::uint64_t mantissa, int n) {
   constexpr int kBelowSingle = 52 - 23;
   constexpr std::uint64_t kBelowMask = (std::uint64_t{1} << kBelowSingle) - 1;
   constexpr std::int64_t kHalf = std::int64_t{1} << (kBelowSingle - 1);
-  double power = talvoran::kDoublePowersOfTen[static_cast<std::size_t>(
-      n - talvoran::kShortLeastPower)];
+  double power =
+      talvoran::kDoublePowersOfTen[static_cast<std::size_t>(n - talvoran::kShortLeastPower)];
   std::uint64_t bits = std::bit_cast<std::uint64_t>(static_cast<double>(mantissa) * power);
   std::int64_t below = static_cast<std::int64_t>(bits & kBelowMask);
   return below > kHalf ? below - kHalf : kHalf - below;
@@ -181,8 +181,8 @@ Totals with_exponents() {
         if (steps.error != 0) continue;
         // Where plain rounding of the product disagrees with the steps, how
         // close to a half-way point it was.
-        double power = talvoran::kDoublePowersOfTen[static_cast<std::size_t>(
-            e - talvoran::kShortLeastPower)];
+        double power =
+            talvoran::kDoublePowersOfTen[static_cast<std::size_t>(e - talvoran::kShortLeastPower)];
         float rounded = static_cast<float>(static_cast<double>(n) * power);
         if (std::bit_cast<std::uint32_t>(rounded) == steps.bits) continue;
         std::int64_t distance = distance_from_half_way(n, e);
