@@ -60,10 +60,11 @@ bench-waits: configure
 	cmake --build $(BUILD) -j $(JOBS) --target idle_waits
 	./$(BUILD)/idle_waits
 
-## check the display text of every Number against exact arithmetic
+## check every Number's display text, and the reading of every short number
 exhaustive: configure
-	cmake --build $(BUILD) -j $(JOBS) --target format_exhaustive
+	cmake --build $(BUILD) -j $(JOBS) --target format_exhaustive parse_exhaustive
 	./$(BUILD)/format_exhaustive
+	./$(BUILD)/parse_exhaustive
 
 ## install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
 install: program

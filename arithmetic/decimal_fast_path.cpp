@@ -73,8 +73,41 @@ static_assert(kTable[0 - kFastPathLeastPower].significand == std::uint64_t{1} <<
 static_assert(kTable[1 - kFastPathLeastPower].significand == std::uint64_t{10} << 60);
 static_assert(kTable[-1 - kFastPathLeastPower].significand == 0xCCCCCCCCCCCCCCCC);
 
+constexpr int kShortPowers = kShortGreatestPower - kShortLeastPower + 1;
+
+// The nearest doubles from the truncated powers: the top 53 of the 64 bits,
+// rounded by the 11 below them and by whether anything was cut off beyond
+// the 64, which happens for every power but 10^0 to 10^27 (5^27 < 2^64).
+constexpr std::array<double, kShortPowers> make_double_table() {
+  std::array<double, kShortPowers> table{};
+  for (int n = kShortLeastPower; n <= kShortGreatestPower; ++n) {
+    const TruncatedPower& power = kTable[n - kFastPathLeastPower];
+    std::uint64_t significand = power.significand >> 11;
+    std::uint64_t cut = power.significand & 0x7FF;
+    bool inexact = n < 0 || n > 27;
+    if (cut > 0x400 || (cut == 0x400 && (inexact || (significand & 1) != 0))) ++significand;
+    int exponent = power.exponent + 11;
+    if (significand >> 53 != 0) {
+      significand >>= 1;
+      ++exponent;
+    }
+    // significand * 2^exponent, a normal double: biased exponent and the
+    // fraction without its leading bit.
+    auto biased = static_cast<std::uint64_t>(exponent + 52 + 1023);
+    table[n - kShortLeastPower] =
+        std::bit_cast<double>(biased << 52 | (significand & ((std::uint64_t{1} << 52) - 1)));
+  }
+  return table;
+}
+
+constexpr std::array<double, kShortPowers> kDoubleTable = make_double_table();
+static_assert(kDoubleTable[0 - kShortLeastPower] == 1.0);
+static_assert(kDoubleTable[22 - kShortLeastPower] == 1e22);
+static_assert(kDoubleTable[-1 - kShortLeastPower] == 0.1);
+
 }  // namespace
 
 const std::array<TruncatedPower, kPowers> kTruncatedPowersOfTen = kTable;
+const std::array<double, kShortPowers> kDoublePowersOfTen = kDoubleTable;
 
 }  // namespace talvoran

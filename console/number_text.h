@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Number text both ways, exact to the bit: the display form of a single and
 // the reading of a typed number. Both go through the extended format and
-// multiply by stored powers of ten; neither divides.
+// multiply by stored powers of ten; the reading's quick ways take a short
+// cut only where it gives the same single.
 #pragma once
 
 #include <array>

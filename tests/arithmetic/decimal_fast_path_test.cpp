@@ -354,5 +354,78 @@ TEST(QuickDecimal, AgreesWithTheExtendedStepsOnAnyText) {
   EXPECT_EQ(disagreements(texts), 0);
 }
 
+// Each entry of the short reading's table is the double nearest to 10^n:
+// |d - 10^n| <= 2^e / 2 for d = s * 2^e, that is |d / 10^n - 1| * 2s <= d / 10^n,
+// and the even one of two as near.
+TEST(QuickDecimal, DoublePowersAreTheNearestToTheExactPowers) {
+  for (int n = kShortLeastPower; n <= kShortGreatestPower; ++n) {
+    SCOPED_TRACE(n);
+    double d = kDoublePowersOfTen[static_cast<std::size_t>(n - kShortLeastPower)];
+    int e = 0;
+    auto significand = static_cast<std::uint64_t>(std::ldexp(std::frexp(d, &e), 53));
+    Big num(0), den(0);
+    ratio_to_power_of_ten(Big(significand), e - 53, n, num, den);
+    Big difference = compare(num, den) < 0 ? Big(den).minus(num) : Big(num).minus(den);
+    int against_half = compare(difference.times(Big(2 * significand)), num);
+    EXPECT_LE(against_half, 0);
+    // 10^23 lies half-way between two doubles: the even one.
+    if (against_half == 0) {
+      EXPECT_EQ(significand % 2, 0u);
+    }
+  }
+}
+
+// The short readings of a mantissa of at most eight characters: every text
+// of up to five characters of digits and a point with either sign, values
+// around 2^24 where the division gives way to the product, the ends of the
+// short table, and eight digits with any exponent.
+TEST(QuickDecimal, ShortNumbersAgreeWithTheExtendedSteps) {
+  std::vector<std::string> texts;
+  for (int length = 1; length <= 5; ++length) {
+    int count = 1;
+    for (int i = 0; i < length; ++i) count *= 10;
+    for (int k = 0; k < count; ++k) {
+      std::string digits = std::to_string(k);
+      digits.insert(0, static_cast<std::size_t>(length) - digits.size(), '0');
+      texts.push_back(digits);
+      if (length < 5) {
+        for (std::size_t place = 0; place <= digits.size(); ++place)
+          texts.push_back(std::string(digits).insert(place, "."));
+      }
+    }
+  }
+  for (const char* text :
+       {"16777215", "16777216", "16777217", "1677721.5", ".1677721", "99999999", "9999.999",
+        ".9999999", ".0000001", "1e-45", "1e-46", "14e-46", "99999999e-53", "1e38", "3.4e38",
+        "3.5e38", "1e39", "99999999e31", "12345678e1", "1.2345678", "123.45678e2",
+        // Either side of the greatest single and of where rounding overflows,
+        // and of the least normal single.
+        "34028234e31", "34028235e31", "34028236e31", "1.1754942e-38", "11754944e-45",
+        "11754945e-45"}) {
+    texts.push_back(text);
+  }
+  std::mt19937 random(23);
+  std::uniform_int_distribution<std::uint32_t> mantissa(1, 99999999);
+  std::uniform_int_distribution<int> exponent(kShortLeastPower - 1, kShortGreatestPower + 1);
+  for (int i = 0; i < 300000; ++i)
+    texts.push_back(std::to_string(mantissa(random)) + "e" + std::to_string(exponent(random)));
+  std::size_t unsigned_texts = texts.size();
+  for (std::size_t i = 0; i < unsigned_texts; ++i) texts.push_back("-" + texts[i]);
+  EXPECT_EQ(disagreements(texts), 0);
+}
+
+// The product of the short reading one unit of its last bit from a
+// half-way point between two singles, where the steps round the other way:
+// the margin must leave it to them.
+TEST(QuickDecimal, ShortReadingLeavesProductsNextToHalfWayPoints) {
+  double product =
+      93137999.0 * kDoublePowersOfTen[static_cast<std::size_t>(-40 - kShortLeastPower)];
+  std::uint64_t below = std::bit_cast<std::uint64_t>(product) & ((std::uint64_t{1} << 29) - 1);
+  ASSERT_EQ(below, (std::uint64_t{1} << 28) - 1)
+      << "the product lies one unit below a half-way point";
+  for (const char* text : {"93137999e-40", "-93137999e-40", "93137999D-40"})
+    EXPECT_EQ(outcome(parse_number, text), outcome(parse_number_by_steps, text)) << text;
+}
+
 }  // namespace
 }  // namespace talvoran
