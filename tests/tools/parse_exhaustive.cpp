@@ -76,15 +76,17 @@ Outcome compare(std::string_view text, Totals& totals) {
   return steps;
 }
 
-// Runs work(from, to, totals) over [0, count) in chunks on every core.
-Totals on_all_cores(std::uint64_t count, std::uint64_t chunk,
+// Runs work(from, to, totals) over [0, count) in chunks on every core. No
+// 64-bit atomic: 32-bit processors have none without libatomic, and count
+// is at most 10^8, far from a wrap.
+Totals on_all_cores(std::uint32_t count, std::uint32_t chunk,
                     const std::function<void(std::uint64_t, std::uint64_t, Totals&)>& work) {
-  std::atomic<std::uint64_t> next{0};
+  std::atomic<std::uint32_t> next{0};
   Totals all;
   auto run = [&] {
     Totals local;
     for (;;) {
-      std::uint64_t from = next.fetch_add(chunk);
+      std::uint32_t from = next.fetch_add(chunk);
       if (from >= count) break;
       work(from, std::min(from + chunk, count), local);
     }
@@ -120,7 +122,7 @@ std::uint64_t power_of_ten(int n) {
 Totals short_texts(int length, bool with_point) {
   int digit_count = length - with_point;
   return on_all_cores(
-      power_of_ten(digit_count), 1 << 16,
+      static_cast<std::uint32_t>(power_of_ten(digit_count)), 1 << 16,
       [length, digit_count, with_point](std::uint64_t from, std::uint64_t to, Totals& t) {
         char text[16];
         text[0] = '-';
