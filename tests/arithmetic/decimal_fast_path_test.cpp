@@ -20,6 +20,7 @@
 
 #include "console/number_text.h"
 #include "console/run_error.h"
+#include "tests/support/parse_outcome.h"
 
 namespace talvoran {
 namespace {
@@ -232,21 +233,10 @@ TEST(QuickDecimal, TheMarginCoversTheErrorOfEveryPower) {
   EXPECT_GE(kFastPathMargin, least);
 }
 
-struct Outcome {
-  std::uint32_t bits = 0;
-  std::size_t end = 0;
-  int error = 0;
-  friend bool operator==(const Outcome&, const Outcome&) = default;
-};
+using Outcome = testing::ParseOutcome;
 
-template <typename Parse>
-Outcome outcome(Parse parse, const std::string& text) {
-  try {
-    ParsedNumber got = parse(text, 0);
-    return {std::bit_cast<std::uint32_t>(got.value), got.end, 0};
-  } catch (const RunError& e) {
-    return {0, 0, e.number};
-  }
+Outcome outcome(ParsedNumber (*parse)(std::string_view, std::size_t), const std::string& text) {
+  return testing::parse_outcome(parse, text);
 }
 
 // Counts and shows the texts on which the two readings differ.

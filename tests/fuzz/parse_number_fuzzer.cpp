@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "console/input_rules.h"
 #include "console/line_editor.h"
 #include "console/number_text.h"
 #include "console/run_error.h"
+#include "tests/support/parse_outcome.h"
 
 using namespace talvoran;
 
@@ -32,15 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::size_t start = line.find_first_not_of(" \t\n\r");
   if (start == std::string::npos) return 0;
-  auto outcome = [&](auto parse) -> std::pair<std::uint64_t, int> {
-    try {
-      ParsedNumber got = parse(line, start);
-      return {std::uint64_t{std::bit_cast<std::uint32_t>(got.value)} << 32 | got.end, 0};
-    } catch (const RunError& e) {
-      return {0, e.number};
-    }
-  };
-  if (outcome(parse_number) != outcome(parse_number_by_steps)) std::abort();
+  if (testing::parse_outcome(parse_number, line, start) !=
+      testing::parse_outcome(parse_number_by_steps, line, start))
+    std::abort();
   try {
     ParsedNumber whole = parse_number(line, start);
     if (whole.end < start || whole.end > line.size() || !std::isfinite(whole.value)) std::abort();

@@ -23,28 +23,12 @@
 
 #include "arithmetic/decimal_fast_path.h"
 #include "console/number_text.h"
-#include "console/run_error.h"
+#include "tests/support/parse_outcome.h"
 
 namespace {
 
-using talvoran::ParsedNumber;
-
-struct Outcome {
-  std::uint32_t bits = 0;
-  std::size_t end = 0;
-  int error = 0;
-  bool operator==(const Outcome&) const = default;
-};
-
-template <typename Parse>
-Outcome outcome(Parse parse, std::string_view text) {
-  try {
-    ParsedNumber got = parse(text, 0);
-    return {std::bit_cast<std::uint32_t>(got.value), got.end, 0};
-  } catch (const talvoran::RunError& e) {
-    return {0, 0, e.number};
-  }
-}
+using Outcome = talvoran::testing::ParseOutcome;
+using talvoran::testing::parse_outcome;
 
 struct Totals {
   std::uint64_t compared = 0;
@@ -63,8 +47,8 @@ int shown = 0;
 // Compares the two readings of text; returns the steps'.
 Outcome compare(std::string_view text, Totals& totals) {
   ++totals.compared;
-  Outcome quick = outcome(talvoran::parse_number, text);
-  Outcome steps = outcome(talvoran::parse_number_by_steps, text);
+  Outcome quick = parse_outcome(talvoran::parse_number, text);
+  Outcome steps = parse_outcome(talvoran::parse_number_by_steps, text);
   if (quick == steps) return steps;
   ++totals.mismatches;
   std::lock_guard lock(report);
