@@ -5,15 +5,21 @@
 
 #include "app/program_loop.h"
 #include "console/program_end.h"
-#include "locator/grid_alphabet.h"
+#include "tests/support/conversion_cases.h"
 #include "tests/support/fake_devices.h"
 
 namespace talvoran {
 namespace {
 
 using testing::FakeConsole;
+using testing::kPositionCases;
+using testing::kRejectedSquares;
+using testing::kSquareCases;
+using testing::PositionCase;
+using testing::RejectedSquare;
 using testing::row_text;
 using testing::row_trimmed;
+using testing::SquareCase;
 
 // Runs the program on the typed bytes until the keys run out, and returns
 // the screen as it was left.
@@ -31,42 +37,10 @@ std::string shown_square(const std::string& lat, const std::string& lon) {
   return row_trimmed(s, 8);
 }
 
-TEST(PositionToGrid, GivesTheSquareOfThePosition) {
-  struct Case {
-    const char* lat;
-    const char* lon;
-    const char* square;
-  } cases[] = {
-      {"0", "0", "JJ00AA"},           {"32.47", "96.48", "EM12OS"}, {"-33.52", "-151.13", "QF56OD"},
-      {"51.28", "0.07", "IO91WL"},    {"60.3", "25.2", "HP70IM"},   {"45", "-0.01", "JN05AA"},
-      {"89.59", "-179.59", "RR99XX"}, {"-90", "180", "AA00AA"},     {"0", "-180", "AJ00AA"},
-      {"0", "179.99", "RJ90QA"},      {"32.75", "96.48", "EM13OG"}, {"90", "0", "JS00AA"},
-      {"90", "180", "AS00AA"},        {"-90", "-180", "AA00AA"},
-  };
-  for (const Case& c : cases)
+TEST(PositionToGrid, ShowsTheSquareOfThePosition) {
+  for (const PositionCase& c : kPositionCases)
     EXPECT_EQ(shown_square(c.lat, c.lon), std::string("Grid square = ") + c.square)
         << c.lat << " " << c.lon;
-}
-
-TEST(PositionToGrid, CharactersOutsideTheAlphabetBecomeTheLowestOfTheirCoordinate) {
-  struct Case {
-    const char* lat;
-    const char* lon;
-    const char* square;
-  } cases[] = {
-      {"0", "159.6", "BJ00AA"},      {"0", "179.6", "AJ00AA"},  {"59.5999999", "0", "JP00AA"},
-      {"15.5999999", "0", "JK06AA"}, {"-89.99", "0", "JA00AA"}, {"-89.61", "0", "JA00AA"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(shown_square(c.lat, c.lon), std::string("Grid square = ") + c.square)
-        << c.lat << " " << c.lon;
-  std::string squares[][2] = {{"BJ/0XA", "BJ00AA"}, {"SJ00AA", "AJ00AA"}, {"JP0/AX", "JP00AA"},
-                              {"JK06A@", "JK06AA"}, {"J@0XAP", "JA00AA"}, {"RS99XX", "RS99XX"}};
-  for (auto& [computed, shown] : squares) {
-    std::string grid = computed;
-    keep_in_alphabet(grid);
-    EXPECT_EQ(grid, shown) << computed;
-  }
 }
 
 TEST(PositionToGrid, TheScreenAfterAConversion) {
@@ -124,19 +98,7 @@ Shown shown_position(const std::string& typed) {
 }
 
 TEST(GridToPosition, ShowsTheCentreOfTheSubsquare) {
-  struct Case {
-    const char* typed;
-    const char* completed;
-    const char* lat;
-    const char* lon;
-  } cases[] = {
-      {"JJ00AA", "JJ00AA", " .01", "-.02"},      {"JJ", "JJ55LL", " 5.28", "-10.57"},
-      {"em12", "EM12LL", " 32.28", " 97.02"},    {"EM12os", "EM12OS", " 32.46", " 96.47"},
-      {"io91", "IO91LL", " 51.28", " 1.02"},     {"AA00AA", "AA00AA", "-89.58", " 179.57"},
-      {"RR99XX", "RR99XX", " 89.58", "-179.57"}, {"JS00AA", "JS00AA", " 90.01", "-.02"},
-      {"AS", "AS55LL", " 95.28", " 169.02"},
-  };
-  for (const Case& c : cases) {
+  for (const SquareCase& c : kSquareCases) {
     Shown s = shown_position(c.typed);
     EXPECT_EQ(s.square, "Grid square = " + std::string(c.completed) + std::string(60, ' '))
         << c.typed;
@@ -160,8 +122,8 @@ TEST(GridToPosition, TheScreenAfterEm12) {
 }
 
 TEST(GridToPosition, WrongLengthsAndCharactersGoBackToTheMenu) {
-  for (const char* typed :
-       {"", "J", "JJ0", "JJ00A", "JJ00AAX", "ZZ", "SJ00AA", "JJ00AY", "J!", "jj0a"}) {
+  for (const RejectedSquare& r : kRejectedSquares) {
+    const char* typed = r.typed;
     ScreenState s = run_keys(std::string("g") + typed + "\r");
     EXPECT_EQ(row_trimmed(s, 5), "Lat/Lon   Grid   Quit") << typed;
     EXPECT_EQ(s.row, 7) << typed;
