@@ -1,32 +1,70 @@
 // SPDX-License-Identifier: MIT
-// The command line. Two options are read, --help and --version; each has a
-// text to print on standard output before the run would begin, and the
-// process then ends without touching the terminal. Every other argument is
-// ignored: the program is given everything else at its keyboard.
+// The command line. Without arguments the program runs its screens; the
+// options ask for a text (--help, --version), one conversion (-l LAT LON,
+// -g SQUARE), or, with no value after -l or -g, the conversion of every line
+// of standard input. Anything else is a misuse.
+//
+//   talvoran -l -33.52 -151.13     QF56OD (a negative number is a value)
+//   talvoran -g em12               32.28 97.02
+//   talvoran -g < squares          one line out for each line in
 #pragma once
 
-#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvoran {
 
 inline constexpr std::string_view kVersionText = "talvoran " TALVORAN_VERSION "\n";
 inline constexpr std::string_view kHelpText =
-    "Usage: talvoran [--help | --version]\n"
-    "Converts between geographic positions (latitude and longitude in DD.MM)\n"
-    "and Maidenhead grid squares, on an 80 x 25 text screen of its own, or with\n"
-    "standard input and output redirected for scripts.\n"
+    "Usage: talvoran                 the full-screen program\n"
+    "   or: talvoran -l LAT LON      print the grid square of a position\n"
+    "   or: talvoran -g SQUARE       print the centre of a grid square\n"
+    "   or: talvoran -l | -g         convert each line of standard input\n"
+    "Converts between geographic positions and Maidenhead grid squares.\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  -l, --from-position  from a latitude and a longitude in DD.MM, SOUTH and\n"
+    "                       EAST negative (32.47 96.48), to the six-character\n"
+    "                       grid square (EM12OS)\n"
+    "  -g, --from-square    from a grid square of 2, 4 or 6 characters (em12) to\n"
+    "                       the latitude and longitude of its subsquare's centre,\n"
+    "                       in DD.MM as above (32.28 97.02)\n"
+    "  -h, --help           show this text and exit\n"
+    "      --version        show the version and exit\n"
+    "  --                   end of the options\n"
     "\n"
-    "Otherwise the program reads no command line: any other argument is\n"
-    "ignored, and everything it is given comes from the keyboard or from\n"
-    "standard input.\n"
+    "DD.MM is degrees, a point, then minutes as two decimals: 32.47 is 32 degrees\n"
+    "47 minutes. A negative number after -l is a value, not an option.\n"
+    "With -l or -g and no value, each line of standard input holds one position\n"
+    "(LAT LON, or LAT,LON) or one square, and gives one line of output: the\n"
+    "answer, or an empty line, with the reason and the line's number on standard\n"
+    "error. A blank line gives a blank line.\n"
+    "\n"
+    "Exit status: 0 when everything was converted, 1 when a value is not a\n"
+    "position or a square or the output failed, 2 for a misuse of the command\n"
+    "line.\n"
+    "Without arguments the program runs on an 80 x 25 text screen of its own, or\n"
+    "with standard input and output redirected, reading keys as bytes.\n"
     "The manual page describes the whole program: man talvoran\n";
 
-// The text the first --help or --version among the arguments asks for; none
-// when the run goes on as usual.
-std::optional<std::string_view> command_line_text(int argc, const char* const* argv);
+enum class RunMode {
+  screens,        // no argument: the full-screen program
+  help,           // --help
+  version,        // --version
+  from_position,  // -l: LAT LON, or the lines of standard input
+  from_square,    // -g: SQUARE, or the lines of standard input
+  misuse,         // something else; `fault` says what
+};
+
+struct CommandLine {
+  RunMode mode = RunMode::screens;
+  std::vector<std::string_view> values;  // what follows -l or -g
+  std::string fault;                     // the misuse, as one line without its end
+};
+
+// Reads the arguments from the left; the first --help, --version or fault
+// decides. A conversion takes the values its mode wants: two after -l, one
+// after -g, or none at all for the lines of standard input.
+CommandLine read_command_line(int argc, const char* const* argv);
 
 }  // namespace talvoran

@@ -17,11 +17,10 @@ class StepCheck {
  public:
   constexpr StepCheck() = default;  // checks nothing
   template <typename F>
-    requires std::invocable<const F&, std::uint16_t> && (!std::same_as<F, StepCheck>)
-  StepCheck(const F& check)
-      : object_(&check), call_([](const void* f, std::uint16_t step) {
-          (*static_cast<const F*>(f))(step);
-        }) {}
+  requires std::invocable<const F&, std::uint16_t> &&
+      (!std::same_as<F, StepCheck>)StepCheck(const F& check)
+      : object_(&check),
+        call_([](const void* f, std::uint16_t step) { (*static_cast<const F*>(f))(step); }) {}
 
   void operator()(std::uint16_t step) const {
     if (call_) call_(object_, step);

@@ -8,6 +8,8 @@
 // descriptor. On Windows the three are set to binary mode as well.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace talvoran {
@@ -18,5 +20,14 @@ void open_closed_standard_streams();
 // an output that refuses it ends the process as it ends a run
 // (end_on_output_failure).
 void write_standard_output(std::string_view text);
+
+// Writes a text to standard error; a standard error that refuses it is left
+// alone, as nothing remains to tell of it.
+void write_standard_error(std::string_view text);
+
+// One read of standard input, outside a run: waits until bytes come (also on
+// an input the parent left non-blocking) and answers how many, 0 at its end,
+// or -1 when it cannot be read, with the system's text of why in `why`.
+std::ptrdiff_t read_standard_input(char* buffer, std::size_t size, std::string& why);
 
 }  // namespace talvoran

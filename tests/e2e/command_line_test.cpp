@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// --help and --version: their text on standard output and status 0, without
-// a run and without touching the terminal; a text that cannot be written is
-// a failure, reported as a failed output of a run is.
+// The command line: --help and --version print their text with status 0,
+// a conversion its answer, a misuse one line on standard error with status
+// 2, each without a run and without touching the terminal; a text that
+// cannot be written is a failure, reported as a failed output of a run is.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <string>
@@ -42,8 +44,11 @@ TEST(CommandLine, VersionAndHelpPrintTheirTextAndExit0WithoutARun) {
     EXPECT_EQ(run.status, 0) << name;
     EXPECT_EQ(run.errors, "") << name;
     if (c.help) {
-      EXPECT_EQ(run.output.rfind("Usage: talvoran [--help | --version]\n", 0), 0u) << run.output;
-      EXPECT_NE(run.output.find("  --version  show the version and exit\n"), std::string::npos);
+      EXPECT_EQ(run.output.rfind("Usage: talvoran                 the full-screen program\n", 0),
+                0u)
+          << run.output;
+      EXPECT_NE(run.output.find("      --version        show the version and exit\n"),
+                std::string::npos);
       EXPECT_NE(run.output.find("man talvoran"), std::string::npos);
     } else {
       EXPECT_EQ(run.output, kVersionLine) << name;
@@ -51,13 +56,15 @@ TEST(CommandLine, VersionAndHelpPrintTheirTextAndExit0WithoutARun) {
   }
 }
 
-// Not an option: the run goes on as without it, to the menu and Q.
-TEST(CommandLine, OtherArgumentsAreIgnored) {
-  RedirectedRun plain = run_redirected("q");
-  for (const char* argument : {"-h", "--versio", "--help=x", "-", "--", "-V", ""}) {
+// Anything else is a misuse: one line on standard error, status 2, and no
+// run (the keys are left unread).
+TEST(CommandLine, AnyOtherArgumentIsAMisuse) {
+  for (const char* argument : {"-V", "--versio", "--help=x", "-", "em12", ""}) {
     RedirectedRun run = run_redirected("q", {.arguments = {argument}});
-    EXPECT_EQ(run.status, 0) << argument;
-    EXPECT_EQ(run.output, plain.output) << argument;
+    EXPECT_EQ(run.status, 2) << argument;
+    EXPECT_EQ(run.output, "") << argument;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_NE(run.errors.find("; try 'talvoran --help'\n"), std::string::npos) << run.errors;
   }
 }
 
@@ -89,7 +96,7 @@ struct BackgroundRun {
   std::string terminal;  // what it wrote to the terminal
 };
 
-BackgroundRun run_in_background_of_a_terminal(const char* argument) {
+BackgroundRun run_in_background_of_a_terminal(const std::vector<std::string>& arguments) {
   BackgroundRun run;
   int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
@@ -106,9 +113,11 @@ BackgroundRun run_in_background_of_a_terminal(const char* argument) {
       for (int fd : {0, 1, 2}) dup2(slave, fd);
       close_range(3, UINT_MAX, 0);
       char name[] = "talvoran", term[] = "TERM=xterm-256color";
-      char* argv[] = {name, const_cast<char*>(argument), nullptr};
+      std::vector<char*> argv{name};
+      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
       char* envp[] = {term, nullptr};
-      execve(TALVORAN_BINARY, argv, envp);
+      execve(TALVORAN_BINARY, argv.data(), envp);
       _exit(127);
     }
     setpgid(program, program);
@@ -146,18 +155,23 @@ BackgroundRun run_in_background_of_a_terminal(const char* argument) {
 }
 
 // On a terminal: the text and nothing else (no clearing, no cursor), and
-// the terminal's modes never set, so that it runs in the background too.
+// the terminal's modes never set, so that it runs in the background too;
+// a message goes to the terminal as plainly.
 TEST(CommandLine, TheTerminalIsNotTouched) {
-  for (const char* argument : {"--version", "--help"}) {
-    BackgroundRun run = run_in_background_of_a_terminal(argument);
-    ASSERT_TRUE(run.ended) << argument << ": stopped or still running (status " << run.status
+  const std::vector<std::string> cases[] = {{"--version"},  {"--help"},   {"-l", "32.47", "96.48"},
+                                            {"-g", "em12"}, {"-g", "zz"}, {"-x"}};
+  for (const auto& arguments : cases) {
+    const std::string& name = arguments.back();
+    BackgroundRun run = run_in_background_of_a_terminal(arguments);
+    ASSERT_TRUE(run.ended) << name << ": stopped or still running (status " << run.status
                            << "), wrote " << escaped(run.terminal);
-    EXPECT_EQ(run.status, 0) << argument;
-    // The text as written to a pipe, through the terminal's CR LF line ends.
-    std::string expected = run_redirected("", {.arguments = {argument}}).output;
+    // The text as written to pipes, through the terminal's CR LF line ends.
+    RedirectedRun piped = run_redirected("", {.arguments = arguments});
+    EXPECT_EQ(run.status, piped.status) << name;
+    std::string expected = piped.output + piped.errors;
     for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2)
       expected.insert(at, "\r");
-    EXPECT_EQ(escaped(run.terminal), escaped(expected)) << argument;
+    EXPECT_EQ(escaped(run.terminal), escaped(expected)) << name;
   }
 }
 

@@ -163,7 +163,7 @@ RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup) {
   return run;
 }
 
-pid_t start_program(int input_fd, int output_fd) {
+pid_t start_program(int input_fd, int output_fd, const std::vector<std::string>& arguments) {
   pid_t pid = fork();
   if (pid != 0) return pid;
   setsid();
@@ -177,9 +177,11 @@ pid_t start_program(int input_fd, int output_fd) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int s : {SIGINT, SIGPIPE, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
   char name[] = "talvoran";
-  char* argv[] = {name, nullptr};
+  std::vector<char*> argv{name};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   char* envp[] = {nullptr};
-  execve(TALVORAN_BINARY, argv, envp);
+  execve(TALVORAN_BINARY, argv.data(), envp);
   _exit(127);
 }
 

@@ -46,7 +46,7 @@ RedirectedRun run_redirected(std::string_view input, const StreamSetup& setup = 
 // Starts the program with these descriptors as its standard input and
 // output, standard error on /dev/null, no terminal, signals at their
 // defaults and an empty environment; the caller waits for it.
-pid_t start_program(int input_fd, int output_fd);
+pid_t start_program(int input_fd, int output_fd, const std::vector<std::string>& arguments = {});
 
 // A temporary file (already unlinked) holding `bytes`, its offset at
 // `offset`, as an earlier reader of the file would have left it; -1 when it

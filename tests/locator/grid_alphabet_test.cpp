@@ -16,8 +16,7 @@ TEST(GridAlphabet, ACharacterOutsideItsRangeTakesTheLowestOfItsCoordinateWithEve
       {"JK06A@", "JK06AA"},  // latitude subsquare below A
       {"J@0XAP", "JA00AA"},  // latitude field below A: every latitude character
       {"RS99XX", "RS99XX"},  // the highest square is left as it is
-      {"AA00AA", "AA00AA"},
-      {"EM12OS", "EM12OS"},
+      {"AA00AA", "AA00AA"}, {"EM12OS", "EM12OS"},
   };
   for (auto& [computed, kept] : squares) {
     std::string grid = computed;

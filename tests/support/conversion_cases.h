@@ -25,7 +25,7 @@ inline constexpr PositionCase kPositionCases[] = {
     {"-90", "180", "AA00AA"},
     {"-90", "-180", "AA00AA"},
     {"0", "-180", "AJ00AA"},
-    {"0", "179.99", "RJ90QA"},  // 99 minutes are 1.65 degrees
+    {"0", "179.99", "RJ90QA"},     // 99 minutes are 1.65 degrees
     {"32.75", "96.48", "EM13OG"},  // 75 minutes are taken as they are
     {"90", "0", "JS00AA"},
     {"90", "180", "AS00AA"},
@@ -49,9 +49,9 @@ struct SquareCase {
 };
 
 inline constexpr SquareCase kSquareCases[] = {
-    {"JJ00AA", "JJ00AA", " .01", "-.02"},     {"JJ", "JJ55LL", " 5.28", "-10.57"},
-    {"em12", "EM12LL", " 32.28", " 97.02"},   {"EM12os", "EM12OS", " 32.46", " 96.47"},
-    {"io91", "IO91LL", " 51.28", " 1.02"},    {"AA00AA", "AA00AA", "-89.58", " 179.57"},
+    {"JJ00AA", "JJ00AA", " .01", "-.02"},      {"JJ", "JJ55LL", " 5.28", "-10.57"},
+    {"em12", "EM12LL", " 32.28", " 97.02"},    {"EM12os", "EM12OS", " 32.46", " 96.47"},
+    {"io91", "IO91LL", " 51.28", " 1.02"},     {"AA00AA", "AA00AA", "-89.58", " 179.57"},
     {"RR99XX", "RR99XX", " 89.58", "-179.57"}, {"JS00AA", "JS00AA", " 90.01", "-.02"},
     {"AS", "AS55LL", " 95.28", " 169.02"},
 };
@@ -64,8 +64,8 @@ struct RejectedSquare {
 };
 
 inline constexpr RejectedSquare kRejectedSquares[] = {
-    {"", 0},       {"J", 0},       {"JJ0", 0},     {"JJ00A", 0}, {"JJ00AAX", 0},
-    {"ZZ", 1},     {"SJ00AA", 1},  {"JJ00AY", 6},  {"J!", 2},    {"jj0a", 4},
+    {"", 0},   {"J", 0},      {"JJ0", 0},    {"JJ00A", 0}, {"JJ00AAX", 0},
+    {"ZZ", 1}, {"SJ00AA", 1}, {"JJ00AY", 6}, {"J!", 2},    {"jj0a", 4},
 };
 
 }  // namespace talvoran::testing

@@ -38,4 +38,15 @@ bool write_all(HANDLE handle, std::string_view bytes) {
   return true;
 }
 
+std::string system_error_text(DWORD error) {
+  char text[512];
+  DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             error, 0, text, sizeof text, nullptr);
+  std::string out(text, n);
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  return out.empty() ? "error " + std::to_string(error) : out;
+}
+
 }  // namespace talvoran

@@ -2,6 +2,7 @@
 // Windows handles under the C runtime's descriptors, and writing them whole.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/platform/windows/win32.h"
@@ -20,5 +21,8 @@ bool write_all(HANDLE handle, std::string_view bytes);
 inline int write_or_error(HANDLE handle, std::string_view bytes) {
   return write_all(handle, bytes) ? 0 : static_cast<int>(::GetLastError());
 }
+
+// The system's text for an error, on one line, without its full stop.
+std::string system_error_text(DWORD error);
 
 }  // namespace talvoran

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+
 #include "console/platform/output_failure.h"
 #include "console/platform/windows/handle_io.h"
 
@@ -35,6 +37,23 @@ void write_standard_output(std::string_view text) {
   HANDLE out = handle_of(1);
   if (!out) ::SetLastError(ERROR_INVALID_HANDLE);
   if (!out || !write_all(out, text)) end_on_output_failure(static_cast<int>(::GetLastError()));
+}
+
+void write_standard_error(std::string_view text) {
+  if (HANDLE errors = handle_of(2)) write_all(errors, text);
+}
+
+// A pipe whose writer has gone is the input's end, as on other systems.
+std::ptrdiff_t read_standard_input(char* buffer, std::size_t size, std::string& why) {
+  HANDLE in = handle_of(0);
+  if (!in) return 0;
+  DWORD got = 0;
+  auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (::ReadFile(in, buffer, wanted, &got, nullptr)) return static_cast<std::ptrdiff_t>(got);
+  DWORD error = ::GetLastError();
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+  why = system_error_text(error);
+  return -1;
 }
 
 }  // namespace talvoran
