@@ -2,12 +2,16 @@
 // The whole program beside the peer locator library on the same bulk work:
 // 20,000 positions (the L screen) and 20,000 grid squares (the G screen),
 // generated once, each set run from a file to a file through build/talvoran
-// (its input and output redirected, so every key goes through the console
-// model) and through peer_locator (one library call and one printf a
-// conversion).
-// The runs of the two programs alternate, their order swapped every round;
-// each figure is the median over the rounds, the least in brackets, and the
-// ratio is the program's median wall time over the peer's.
+// twice, by the screens (its input and output redirected, so every key goes
+// through the console model) and by its line filter (talvoran -l, -g, on the
+// peer's own input), and through peer_locator (one library call and one
+// printf a conversion). The filter's answers must be the screens', line for
+// line.
+// The runs of the three alternate, their order turned every round; each
+// figure is the median over the rounds, the least in brackets, and the ratio
+// is the program's median wall time over the peer's.
+//
+// The rows "L" and "G" are the screens, "L -l" and "G -g" the filter.
 //
 //   peer_bench [rounds]     (default 15)
 #include <fcntl.h>
@@ -190,6 +194,32 @@ std::size_t differing_answers(const std::string& program, const std::string& pee
   return differ + (ours.size() > line ? ours.size() - line : 0);
 }
 
+// The screens' answers in the filter's form, one a line: the squares, or the
+// DD.MM pairs without their blanks and with a zero before a leading point.
+std::string screens_as_lines(const std::string& program, bool grid) {
+  std::string lines;
+  auto ddmm = [](std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::size_t point = text[0] == '-' ? 1 : 0;
+    if (text[point] == '.') text.insert(point, "0");
+    return text;
+  };
+  const std::string square = "Grid square = ", lat = "LAT   (DD.MM) =", lon = "LON  (DDD.MM) =";
+  const std::string& label = grid ? square : lat;
+  for (std::size_t at = program.find(label); at != std::string::npos;
+       at = program.find(label, at + 1)) {
+    if (grid) {
+      lines += program.substr(at + square.size(), 6) + "\n";
+      continue;
+    }
+    std::size_t a = at + lat.size(), b = program.find(lon, a) + lon.size();
+    lines += ddmm(program.substr(a, program.find('\r', a) - a)) + " " +
+             ddmm(program.substr(b, program.find('\r', b) - b)) + "\n";
+  }
+  return lines;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   std::size_t n = v.size();
@@ -225,27 +255,33 @@ int main(int argc, char** argv) {
                   {"G", "G", squares(), "LAT   (DD.MM) =", kConversions},
                   {"none", "L", {"q", ""}, "Grid square = ", 0}};
     const std::vector<const char*> program = {TALVORAN_BINARY, nullptr};
+    const std::vector<const char*> filters[] = {{TALVORAN_BINARY, "-l", nullptr},
+                                                {TALVORAN_BINARY, "-g", nullptr}};
 
     std::printf("%d conversions a run, %d rounds, the two programs' runs interleaved\n",
                 kConversions, rounds);
-    std::printf("%-4s %20s %20s %8s %10s %10s %8s\n", "", "talvoran ms", "peer ms", "ratio",
+    std::printf("%-6s %18s %20s %8s %10s %10s %8s\n", "", "talvoran ms", "peer ms", "ratio",
                 "cpu ms", "peer cpu", "ratio");
     for (Set& set : sets) {
       const std::vector<const char*> peer = {PEER_BINARY, set.mode, nullptr};
       TempFile program_input(set.inputs.program), peer_input(set.inputs.peer);
-      Figures ours, theirs;
-      std::string our_output, their_output;
+      // The three runs of a round in an order that turns every round.
+      Figures figures[3];  // the screens, the filter, the peer
+      std::string outputs[3];
+      const std::vector<const char*>* commands[3] = {&program, &filters[set.mode[0] == 'G'],
+                                                     &peer};
+      const TempFile* inputs[3] = {&program_input, &peer_input, &peer_input};
       for (int round = 0; round < rounds; ++round) {
-        auto one = [&](bool peer_side) {
-          Run r = peer_side ? run(peer, peer_input) : run(program, program_input);
-          Figures& f = peer_side ? theirs : ours;
-          f.wall.push_back(r.wall_ms);
-          f.processor.push_back(r.processor_ms);
-          (peer_side ? their_output : our_output) = std::move(r.output);
-        };
-        one(round % 2 != 0);
-        one(round % 2 == 0);
+        for (int k = 0; k < 3; ++k) {
+          int which = (round + k) % 3;
+          Run r = run(*commands[which], *inputs[which]);
+          figures[which].wall.push_back(r.wall_ms);
+          figures[which].processor.push_back(r.processor_ms);
+          outputs[which] = std::move(r.output);
+        }
       }
+      Figures &ours = figures[0], &filter = figures[1], &theirs = figures[2];
+      const std::string &our_output = outputs[0], &their_output = outputs[2];
       auto answers = static_cast<std::size_t>(set.conversions);
       if (count(our_output, set.answer) != answers || count(their_output, "\n") != answers) {
         std::fprintf(stderr, "%s: a program did not give %zu answers\n", set.name, answers);
@@ -256,11 +292,19 @@ int main(int argc, char** argv) {
         std::snprintf(text, sizeof text, "%.1f (%.1f)", median(v), least(v));
         return std::string(text);
       };
-      std::printf("%-4s %20s %20s %8.2f %10.1f %10.1f %8.2f\n", set.name, cell(ours.wall).c_str(),
-                  cell(theirs.wall).c_str(), median(ours.wall) / median(theirs.wall),
-                  median(ours.processor), median(theirs.processor),
-                  median(ours.processor) / median(theirs.processor));
+      auto row = [&](const std::string& name, const Figures& f) {
+        std::printf("%-6s %18s %20s %8.2f %10.1f %10.1f %8.2f\n", name.c_str(),
+                    cell(f.wall).c_str(), cell(theirs.wall).c_str(),
+                    median(f.wall) / median(theirs.wall), median(f.processor),
+                    median(theirs.processor), median(f.processor) / median(theirs.processor));
+      };
+      row(set.name, ours);
       if (answers == 0) continue;
+      row(std::string(set.name) + " -" + static_cast<char>(set.mode[0] + ('a' - 'A')), filter);
+      if (outputs[1] != screens_as_lines(our_output, set.name[0] == 'L')) {
+        std::fprintf(stderr, "%s: the filter's answers are not the screens'\n", set.name);
+        return 1;
+      }
       std::printf("     output bytes a conversion: %.1f and %.1f; answers that differ: %zu\n",
                   static_cast<double>(our_output.size()) / kConversions,
                   static_cast<double>(their_output.size()) / kConversions,
