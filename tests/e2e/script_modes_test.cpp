@@ -81,19 +81,19 @@ void add_generated_values(std::vector<Position>& positions, std::vector<std::str
   for (const char* lat : {"90", "-90", "0", "-0", "90.01", "-90.01"})
     for (const char* lon : {"180", "-180", "0", "180.01", "-180.01", "179.59"})
       positions.push_back({lat, lon});
-  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@[`{/:";
+  const std::string alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@[`{/:";
   std::uniform_int_distribution<int> length(1, 7), pick(0, static_cast<int>(alphabet.size()) - 1);
   std::uniform_int_distribution<int> field(0, 18), digit(0, 9), sub(0, 23);
   for (int i = 0; i < 1500; ++i) {
     std::string any;
-    for (int n = length(random); n > 0; --n) any += alphabet[static_cast<std::size_t>(pick(random))];
+    for (int n = length(random); n > 0; --n)
+      any += alphabet[static_cast<std::size_t>(pick(random))];
     squares.push_back(any);
-    std::string valid = {static_cast<char>('A' + field(random) % 18),
-                         static_cast<char>('a' + field(random)),
-                         static_cast<char>('0' + digit(random)),
-                         static_cast<char>('0' + digit(random)),
-                         static_cast<char>('a' + sub(random)),
-                         static_cast<char>('A' + sub(random))};
+    std::string valid = {
+        static_cast<char>('A' + field(random) % 18), static_cast<char>('a' + field(random)),
+        static_cast<char>('0' + digit(random)),      static_cast<char>('0' + digit(random)),
+        static_cast<char>('a' + sub(random)),        static_cast<char>('A' + sub(random))};
     squares.push_back(valid.substr(0, static_cast<std::size_t>(2 * (i % 3 + 1))));
   }
 }

@@ -268,8 +268,7 @@ int main(int argc, char** argv) {
       // The three runs of a round in an order that turns every round.
       Figures figures[3];  // the screens, the filter, the peer
       std::string outputs[3];
-      const std::vector<const char*>* commands[3] = {&program, &filters[set.mode[0] == 'G'],
-                                                     &peer};
+      const std::vector<const char*>* commands[3] = {&program, &filters[set.mode[0] == 'G'], &peer};
       const TempFile* inputs[3] = {&program_input, &peer_input, &peer_input};
       for (int round = 0; round < rounds; ++round) {
         for (int k = 0; k < 3; ++k) {
