@@ -7,7 +7,7 @@ namespace talvoran {
 namespace {
 
 CommandLine misuse(std::string fault) {
-  return {RunMode::misuse, {}, std::move(fault) + "; try 'talvoran --help'"};
+  return {RunMode::misuse, {}, {}, std::move(fault) + "; try 'talvoran --help'"};
 }
 
 // A negative number ("-33.52", "-.5") is a value, never an option.
@@ -38,9 +38,11 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     if (argument == "--") {
       options_ended = true;
     } else if (argument == "--help") {
-      return {RunMode::help, {}, {}};
+      return {RunMode::help, {}, {}, {}};
     } else if (argument == "--version") {
-      return {RunMode::version, {}, {}};
+      return {RunMode::version, {}, {}, {}};
+    } else if (argument == "--decimal") {
+      line.notation = Notation::decimal_degrees;
     } else if (argument == "--from-position" || argument == "--from-square") {
       if (!choose(line,
                   argument == "--from-position" ? RunMode::from_position : RunMode::from_square))
@@ -50,7 +52,11 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     } else {
       // Short options, one or more after one dash (-h, -l, -lh).
       for (char letter : argument.substr(1)) {
-        if (letter == 'h') return {RunMode::help, {}, {}};
+        if (letter == 'h') return {RunMode::help, {}, {}, {}};
+        if (letter == 'd') {
+          line.notation = Notation::decimal_degrees;
+          continue;
+        }
         if (letter != 'l' && letter != 'g')
           return misuse("unknown option " + quoted(std::string("-") + letter));
         if (!choose(line, letter == 'l' ? RunMode::from_position : RunMode::from_square))
@@ -61,6 +67,8 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   std::size_t wanted = line.mode == RunMode::from_position ? 2
                        : line.mode == RunMode::from_square ? 1
                                                            : 0;
+  if (wanted == 0 && line.notation == Notation::decimal_degrees)
+    return misuse("-d goes with -l or -g");
   std::size_t given = line.values.size();
   if (given > wanted || (given > 0 && given < wanted)) {
     if (given < wanted) return misuse("-l takes a latitude and a longitude");

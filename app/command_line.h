@@ -7,11 +7,14 @@
 //   talvoran -l -33.52 -151.13     QF56OD (a negative number is a value)
 //   talvoran -g em12               32.28 97.02
 //   talvoran -g < squares          one line out for each line in
+//   talvoran -d -l 32.7767 -96.797 EM12OS (decimal degrees, north and east positive)
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/script_answers.h"
 
 namespace talvoran {
 
@@ -29,12 +32,17 @@ inline constexpr std::string_view kHelpText =
     "  -g, --from-square    from a grid square of 2, 4 or 6 characters (em12) to\n"
     "                       the latitude and longitude of its subsquare's centre,\n"
     "                       in DD.MM as above (32.28 97.02)\n"
+    "  -d, --decimal        with -l or -g: positions in decimal degrees, NORTH and\n"
+    "                       EAST positive, as receivers and maps give them\n"
+    "                       (-d -l 32.7767 -96.797 gives EM12OS; -d -g em12 gives\n"
+    "                       32.479 -97.042)\n"
     "  -h, --help           show this text and exit\n"
     "      --version        show the version and exit\n"
     "  --                   end of the options\n"
     "\n"
     "DD.MM is degrees, a point, then minutes as two decimals: 32.47 is 32 degrees\n"
-    "47 minutes. A negative number after -l is a value, not an option.\n"
+    "47 minutes, not 32.47 decimal degrees: without -d a position in decimal\n"
+    "degrees gives a wrong square. A negative number is a value, not an option.\n"
     "With -l or -g and no value, each line of standard input holds one position\n"
     "(LAT LON, or LAT,LON) or one square, and gives one line of output: the\n"
     "answer, or an empty line, with the reason and the line's number on standard\n"
@@ -59,6 +67,7 @@ enum class RunMode {
 struct CommandLine {
   RunMode mode = RunMode::screens;
   std::vector<std::string_view> values;  // what follows -l or -g
+  Notation notation = Notation::ddmm;    // -d: decimal degrees
   std::string fault;                     // the misuse, as one line without its end
 };
 

@@ -24,12 +24,31 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+// Decimal degrees as people write them: a sign, digits and a point, with or
+// without a leading zero; no exponent, no radix, no type suffix.
+bool is_decimal(std::string_view text) {
+  text = trimmed(text);
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+  bool digits = false, point = false;
+  for (char ch : text) {
+    if (ch >= '0' && ch <= '9') {
+      digits = true;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
 // A value as a number prompt reads its line. An empty one, which a prompt
-// takes as 0, is no value here.
-bool read_value(std::string_view name, std::string_view text, Number& value, std::string& fault) {
+// takes as 0, is no value here; in decimal degrees only the plain form is.
+bool read_value(std::string_view name, std::string_view text, Number& value, std::string& fault,
+                bool decimal) {
   try {
     std::optional<float> number;
-    if (!trimmed(text).empty()) number = check_number_line(text);
+    if (!trimmed(text).empty() && (!decimal || is_decimal(text))) number = check_number_line(text);
     if (number) {
       value = Number::from_single(*number);
       return true;
@@ -40,8 +59,23 @@ bool read_value(std::string_view name, std::string_view text, Number& value, std
       return false;
     }
   }
-  fault = std::string(name) + " is not a number: " + quoted(text);
+  fault = std::string(name) + (decimal ? " is not in decimal degrees: " : " is not a number: ") +
+          quoted(text);
   return false;
+}
+
+// Degrees with three decimals, the nearest (ties to even): 1/1000 of a
+// degree is about 110 m, under a fortieth of a subsquare's height.
+void append_degrees(std::string& out, Number value) {
+  Ext thousandths = value * 1000;
+  // At most 180,000, which a single holds exactly.
+  auto n = static_cast<long>(nearest_integer(thousandths.value()).to_single());
+  if (n < 0) out += '-';
+  n = n < 0 ? -n : n;
+  out += std::to_string(n / 1000);
+  char decimals[4] = {'.', static_cast<char>('0' + n / 100 % 10),
+                      static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+  out.append(decimals, 4);
 }
 
 // A DD.MM value as the screen shows it, but without the sign's blank and
@@ -62,29 +96,38 @@ bool is_blank(std::string_view line) {
 }
 
 bool answer_position(std::string_view lat, std::string_view lon, std::string& out,
-                     std::string& fault) {
+                     std::string& fault, Notation notation) {
+  bool decimal = notation == Notation::decimal_degrees;
   Number LAT, LON;
-  if (!read_value("latitude", lat, LAT, fault)) return false;
+  if (!read_value("latitude", lat, LAT, fault, decimal)) return false;
   if (!latitude_in_range(LAT)) {
     fault = "latitude out of range";
     return false;
   }
-  if (!read_value("longitude", lon, LON, fault)) return false;
+  if (!read_value("longitude", lon, LON, fault, decimal)) return false;
   if (!longitude_in_range(LON)) {
     fault = "longitude out of range";
     return false;
   }
-  out += square_of_position(LAT, LON);
+  // Decimal degrees are the screens' degrees but for the longitude's sign.
+  out += decimal ? square_of_degrees(LAT, -LON) : square_of_position(LAT, LON);
   return true;
 }
 
-bool answer_square(std::string_view square, std::string& out, std::string& fault) {
+bool answer_square(std::string_view square, std::string& out, std::string& fault,
+                   Notation notation) {
   std::optional<std::string> typed = check_text_line(trimmed(square));
   if (!typed) {
     fault = "not a grid square: " + quoted(square);
     return false;
   }
   SquareCentre centre = centre_of_square(*typed);
+  if (centre.ok && notation == Notation::decimal_degrees) {
+    append_degrees(out, centre.latd);
+    out += ' ';
+    append_degrees(out, -centre.lond);
+    return true;
+  }
   if (centre.ok) {
     append_ddmm(out, centre.lat);
     out += ' ';

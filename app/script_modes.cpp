@@ -19,15 +19,16 @@ constexpr std::size_t kReadSize = 65536;
 // Output is handed on in blocks of about this size, and before every read.
 constexpr std::size_t kOutputBlock = 65536;
 
-bool answer(RunMode mode, std::string_view first, std::string_view second, std::string& out,
-            std::string& fault) {
-  if (mode == RunMode::from_position) return answer_position(first, second, out, fault);
-  return answer_square(first, out, fault);
+bool answer(RunMode mode, Notation notation, std::string_view first, std::string_view second,
+            std::string& out, std::string& fault) {
+  if (mode == RunMode::from_position) return answer_position(first, second, out, fault, notation);
+  return answer_square(first, out, fault, notation);
 }
 
 class LineFilter {
  public:
-  LineFilter(RunMode mode, ScriptStreams& streams) : mode_(mode), streams_(streams) {
+  LineFilter(RunMode mode, Notation notation, ScriptStreams& streams)
+      : mode_(mode), notation_(notation), streams_(streams) {
     out_.reserve(kOutputBlock + kLongestLine);
     pending_.reserve(kLongestLine + 1);
   }
@@ -106,9 +107,10 @@ class LineFilter {
   }
 
   bool convert(std::string_view text) {
-    if (mode_ != RunMode::from_position) return answer(mode_, text, {}, out_, fault_);
+    if (mode_ != RunMode::from_position) return answer(mode_, notation_, text, {}, out_, fault_);
     std::string_view lat, lon;
-    return split_position(text, lat, lon, fault_) && answer(mode_, lat, lon, out_, fault_);
+    return split_position(text, lat, lon, fault_) &&
+           answer(mode_, notation_, lat, lon, out_, fault_);
   }
 
   // A message goes after the answers before it, whatever the two streams are.
@@ -124,6 +126,7 @@ class LineFilter {
   }
 
   RunMode mode_;
+  Notation notation_;
   ScriptStreams& streams_;
   std::string out_;
   std::string pending_;  // the start of a line that a read left unfinished
@@ -136,7 +139,7 @@ class LineFilter {
 int convert_once(const CommandLine& line, ScriptStreams& streams) {
   std::string out, fault;
   std::string_view second = line.values.size() > 1 ? line.values[1] : std::string_view();
-  if (!answer(line.mode, line.values[0], second, out, fault)) {
+  if (!answer(line.mode, line.notation, line.values[0], second, out, fault)) {
     streams.write_errors(std::string(kName) + fault + "\n");
     return kNotConvertedStatus;
   }
@@ -146,8 +149,8 @@ int convert_once(const CommandLine& line, ScriptStreams& streams) {
 
 }  // namespace
 
-int filter_lines(RunMode mode, ScriptStreams& streams) {
-  return LineFilter(mode, streams).run();
+int filter_lines(RunMode mode, ScriptStreams& streams, Notation notation) {
+  return LineFilter(mode, notation, streams).run();
 }
 
 int run_script_mode(const CommandLine& line, ScriptStreams& streams) {
@@ -160,7 +163,7 @@ int run_script_mode(const CommandLine& line, ScriptStreams& streams) {
       return kConvertedStatus;
     case RunMode::from_position:
     case RunMode::from_square:
-      if (line.values.empty()) return filter_lines(line.mode, streams);
+      if (line.values.empty()) return filter_lines(line.mode, streams, line.notation);
       return convert_once(line, streams);
     case RunMode::misuse:
     case RunMode::screens:

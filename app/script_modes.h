@@ -34,6 +34,6 @@ int run_script_mode(const CommandLine& line, ScriptStreams& streams);
 
 // The filter: every line of the input, a position (from_position) or a
 // square (from_square), gives one line of output.
-int filter_lines(RunMode mode, ScriptStreams& streams);
+int filter_lines(RunMode mode, ScriptStreams& streams, Notation notation = Notation::ddmm);
 
 }  // namespace talvoran

@@ -81,6 +81,9 @@ SquareCentre centre_of_square(std::string_view typed) {
   result.grid = std::move(st.GRID);
   result.lat = st.LAT;
   result.lon = st.LON;
+  // The conversion to DD.MM leaves the magnitudes and the signs apart.
+  result.latd = st.SA * st.LATD;
+  result.lond = st.SL * st.LOND;
   return result;
 }
 

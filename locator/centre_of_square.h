@@ -35,12 +35,13 @@ void centre_of_square(ProgramState& st, StepCheck check = {});
 
 // All three on a typed square: what they leave in a fresh set of variables.
 // `ok` is false for a wrong length (GRID then not completed) or a character
-// out of its range (`misplaced` names it); LAT and LON are then 0.
+// out of its range (`misplaced` names it); the position is then 0.
 struct SquareCentre {
   std::string grid;
   int misplaced = 0;
   bool ok = false;
-  Number lat, lon;
+  Number lat, lon;    // DD.MM, south and east negative
+  Number latd, lond;  // the degrees they come from, north and west positive
 };
 SquareCentre centre_of_square(std::string_view typed);
 

@@ -6,13 +6,16 @@
 namespace talvoran {
 
 void square_of_position(ProgramState& st, StepCheck check) {
-  // The margin that moves a quantity just short of a whole number up to it.
-  st.E = kOneMillionth;
-
   // Signs and magnitudes, then decimal degrees (north and west positive).
   check(8);
   st.LOND = ddmm_to_degrees(st.LON, st.SL);
   st.LATD = ddmm_to_degrees(st.LAT, st.SA);
+  square_of_degrees(st, check);
+}
+
+void square_of_degrees(ProgramState& st, StepCheck check) {
+  // The margin that moves a quantity just short of a whole number up to it.
+  st.E = kOneMillionth;
 
   check(10);
   if (st.LOND < 0) st.LOND = st.LOND + 360;
@@ -46,6 +49,14 @@ std::string square_of_position(Number lat, Number lon) {
   st.LAT = lat;
   st.LON = lon;
   square_of_position(st);
+  return std::move(st.GRID);
+}
+
+std::string square_of_degrees(Number latd, Number lond) {
+  ProgramState st;
+  st.LATD = latd;
+  st.LOND = lond;
+  square_of_degrees(st);
   return std::move(st.GRID);
 }
 

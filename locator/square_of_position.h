@@ -5,6 +5,7 @@
 // command line and the tests all call it.
 //
 //   square_of_position(lat, lon)           // "EM12OS" for 32.47, 96.48
+//   square_of_degrees(latd, lond)          // "EM12OS" for 32.7767, 96.797
 //
 // A screen runs it on the program's variables with its own check before
 // each step; the values alone go through a fresh set of them.
@@ -33,5 +34,11 @@ void square_of_position(ProgramState& st, StepCheck check = {});
 
 // The square of a position in range, by the same steps.
 std::string square_of_position(Number lat, Number lon);
+
+// The steps from decimal degrees on (10 to 14): from LATD (north positive)
+// and LOND (west positive), each in its range, to GRID. square_of_position
+// is step 8, which turns LAT and LON into them, then these.
+void square_of_degrees(ProgramState& st, StepCheck check = {});
+std::string square_of_degrees(Number latd, Number lond);
 
 }  // namespace talvoran

@@ -127,6 +127,61 @@ TEST(CommandLine, EachArgumentGivesItsAnswerStatusAndMessage) {
   }
 }
 
+// -d: decimal degrees, north and east positive, both ways; the edges of
+// the ranges and of a field on each side of them.
+TEST(CommandLine, DecimalDegreesAreReadAndWrittenNorthAndEastPositive) {
+  struct Case {
+    std::vector<const char*> arguments;
+    int status;
+    std::string answer;  // the output, or the message
+  } cases[] = {
+      {{"-d", "-l", "32.7767", "-96.7970"}, 0, "EM12OS"},
+      {{"-dl", "-33.87", "151.21"}, 0, "QF56OD"},
+      {{"--decimal", "--from-position", "51.4779", "-0.0015"}, 0, "IO91XL"},
+      {{"-l", "-d", "+32.7767", "-96.797"}, 0, "EM12OS"},
+      {{"-d", "-l", ".5", "-.5"}, 0, "IJ90SM"},
+      {{"-d", "-l", "1.", "2."}, 0, "JJ11AA"},
+      {{"-d", "-l", "90", "180"}, 0, "AS00AA"},
+      {{"-d", "-l", "-90", "-180"}, 0, "AA00AA"},
+      {{"-d", "-l", "89.9999", "179.9999"}, 0, "RR99XX"},
+      {{"-d", "-l", "-89.9999", "-179.9999"}, 0, "AA00AA"},
+      {{"-d", "-l", "9.9999", "19.9999"}, 0, "JJ99XX"},  // just inside a field
+      {{"-d", "-l", "10", "20"}, 0, "KK00AA"},           // on its edge: the next one
+      {{"-d", "-l", "-80.0001", "-20.0001"}, 0, "HA99XX"},
+      {{"-d", "-l", "-80", "-20"}, 0, "IB00AA"},
+      {{"-d", "-l", "90.0001", "0"}, 1, "talvoran: latitude out of range\n"},
+      {{"-d", "-l", "-90.0001", "0"}, 1, "talvoran: latitude out of range\n"},
+      {{"-d", "-l", "0", "180.0001"}, 1, "talvoran: longitude out of range\n"},
+      {{"-d", "-l", "0", "-180.0001"}, 1, "talvoran: longitude out of range\n"},
+      {{"-d", "-l", "3.2E1", "0"}, 1, "talvoran: latitude is not in decimal degrees: '3.2E1'\n"},
+      {{"-d", "-l", "0", "&H10"}, 1, "talvoran: longitude is not in decimal degrees: '&H10'\n"},
+      {{"-d", "-l", "1.2.3", "0"}, 1, "talvoran: latitude is not in decimal degrees: '1.2.3'\n"},
+      {{"-d", "-l", "-", "0"}, 1, "talvoran: latitude is not in decimal degrees: '-'\n"},
+      // The centre: three decimals, north and east positive.
+      {{"-d", "-g", "em12"}, 0, "32.479 -97.042"},
+      {{"-d", "-g", "JJ00AA"}, 0, "0.021 0.042"},
+      {{"-d", "-g", "RR99XX"}, 0, "89.979 179.958"},
+      {{"-d", "-g", "AA00AA"}, 0, "-89.979 -179.958"},
+      {{"-d", "-g", "QF56OD"}, 0, "-33.854 151.208"},
+      {{"-d", "-g", "zz"}, 1, "talvoran: grid square 'ZZ55LL': character 1 is not A to R\n"},
+      {{"-d"}, 2, "talvoran: -d goes with -l or -g; try 'talvoran --help'\n"},
+      {{"-d", "--", "-l"}, 2, "talvoran: -d goes with -l or -g; try 'talvoran --help'\n"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const char* a : c.arguments) name += std::string(a) + " ";
+    Ran r = run(c.arguments);
+    EXPECT_EQ(r.status, c.status) << name;
+    EXPECT_EQ(c.status == 0 ? r.output : r.errors, c.status == 0 ? c.answer + "\n" : c.answer)
+        << name;
+  }
+  Ran lines = run({"-d", "-l"}, "32.7767 -96.797\n-33.87,151.21\n32.47e0 1\n");
+  EXPECT_EQ(lines.output, "EM12OS\nQF56OD\n\n");
+  EXPECT_EQ(lines.errors, "talvoran: line 3: latitude is not in decimal degrees: '32.47e0'\n");
+  lines = run({"-gd"}, "em12\nJJ00AA\n");
+  EXPECT_EQ(lines.output, "32.479 -97.042\n0.021 0.042\n");
+}
+
 TEST(LineFilter, OneLineOutForEachLineIn) {
   struct Case {
     const char* mode;

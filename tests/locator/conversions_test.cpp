@@ -2,6 +2,8 @@
 // The two conversions called directly, without a screen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,35 @@ TEST(SquareOfPosition, LeavesTheVariablesOfItsSteps) {
   EXPECT_EQ(st.LAT.single(), 32.47f);
   EXPECT_EQ(st.LATD.single(), -32.783336639404296875f);
   EXPECT_EQ(st.E.bits(), 0x358637BDu);
+}
+
+// The same position in DD.MM and in decimal degrees (north and west
+// positive, as the steps take them) lands in the same square wherever it is
+// not within a hair of a subsquare's edge: on an edge the single-precision
+// minutes of DD.MM may put it on either side.
+TEST(SquareOfDegrees, APositionInBothFormsHasOneSquareAwayFromTheEdges) {
+  std::mt19937 random(34);
+  std::uniform_int_distribution<int> lat_degrees(0, 89), lon_degrees(0, 179), hundredths(0, 5999),
+      sign(0, 1);
+  int compared = 0;
+  for (int i = 0; i < 20000; ++i) {
+    int lat_d = lat_degrees(random), lon_d = lon_degrees(random);
+    int lat_m = hundredths(random), lon_m = hundredths(random);  // minutes in hundredths
+    // A subsquare is 2.5 minutes high and 5 wide.
+    if (lat_m % 250 <= 2 || lat_m % 250 >= 248 || lon_m % 500 <= 2 || lon_m % 500 >= 498) continue;
+    const char* lat_sign = sign(random) ? "-" : "";
+    const char* lon_sign = sign(random) ? "-" : "";
+    char ddmm_lat[32], ddmm_lon[32], decimal_lat[32], decimal_lon[32];
+    std::snprintf(ddmm_lat, sizeof ddmm_lat, "%s%d.%04d", lat_sign, lat_d, lat_m);
+    std::snprintf(ddmm_lon, sizeof ddmm_lon, "%s%d.%04d", lon_sign, lon_d, lon_m);
+    std::snprintf(decimal_lat, sizeof decimal_lat, "%s%.7f", lat_sign, lat_d + lat_m / 6000.0);
+    std::snprintf(decimal_lon, sizeof decimal_lon, "%s%.7f", lon_sign, lon_d + lon_m / 6000.0);
+    EXPECT_EQ(square_of_degrees(typed(decimal_lat), typed(decimal_lon)),
+              square_of_position(typed(ddmm_lat), typed(ddmm_lon)))
+        << ddmm_lat << " " << ddmm_lon << " and " << decimal_lat << " " << decimal_lon;
+    ++compared;
+  }
+  EXPECT_GT(compared, 15000);
 }
 
 TEST(CentreOfSquare, GivesTheCentreOfTheSubsquare) {
