@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,27 @@ std::vector<std::string> lines_of(const std::string& text, const std::string& en
 
 // The values typed at the prompts of every transcript, where they are plain
 // numbers and squares that a prompt takes at once (no "Redo from start").
+// A number of at most 3 digits and 6 decimals, with a minus sign or none.
+bool plain_number(const std::string& text) {
+  std::size_t at = text.rfind('-', 0) == 0 ? 1 : 0, point = text.find('.');
+  std::string whole = text.substr(at, point - at);
+  std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+  auto digits = [](const std::string& s) {
+    return s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return digits(whole) && digits(fraction) && whole.size() <= 3 && fraction.size() <= 6 &&
+         (point == std::string::npos || !fraction.empty()) && !(whole + fraction).empty();
+}
+
+// Letters and digits, at most 8, and blanks after them.
+bool plain_square(const std::string& text) {
+  std::size_t end =
+      text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+  if (end == std::string::npos) end = text.size();
+  return end <= 8 && text.find_first_not_of(' ', end) == std::string::npos;
+}
+
 void add_transcripts_values(std::vector<Position>& positions, std::vector<std::string>& squares) {
-  const std::regex number("-?[0-9]{0,3}(\\.[0-9]{1,6})?"), square("[A-Za-z0-9]{0,8} *");
   DIR* dir = opendir(TEST_DATA_DIR);
   ASSERT_NE(dir, nullptr);
   while (dirent* entry = readdir(dir)) {
@@ -54,11 +72,9 @@ void add_transcripts_values(std::vector<Position>& positions, std::vector<std::s
       const std::string lat = "LAT  (DD.MM)? ", lon = "LON (DDD.MM)? ", grid = "Grid square? ";
       if (rows[i].rfind(lat, 0) == 0 && i + 1 < rows.size() && rows[i + 1].rfind(lon, 0) == 0) {
         Position p{rows[i].substr(lat.size()), rows[i + 1].substr(lon.size())};
-        if (std::regex_match(p.lat, number) && std::regex_match(p.lon, number) && !p.lat.empty() &&
-            !p.lon.empty())
-          positions.push_back(p);
+        if (plain_number(p.lat) && plain_number(p.lon)) positions.push_back(p);
       }
-      if (rows[i].rfind(grid, 0) == 0 && std::regex_match(rows[i].substr(grid.size()), square))
+      if (rows[i].rfind(grid, 0) == 0 && plain_square(rows[i].substr(grid.size())))
         squares.push_back(rows[i].substr(grid.size()));
     }
   }
