@@ -404,6 +404,24 @@ TEST(QuickDecimal, ShortNumbersAgreeWithTheExtendedSteps) {
   EXPECT_EQ(disagreements(texts), 0);
 }
 
+// Every byte in every place where the quick reading tells one class of
+// byte from another by a range (a digit, the point, a sign, an exponent
+// letter, a blank, a suffix, the end): the neighbours of each range, ':' and
+// '/' beside the digits, 'C' and 'F' beside the exponent's letters, the
+// digits with their top bit, are read as the steps read them.
+TEST(QuickDecimal, AgreesWithTheExtendedStepsOnEveryByteInEveryPlace) {
+  std::vector<std::string> texts;
+  for (int b = 0; b < 256; ++b) {
+    const std::string c(1, static_cast<char>(b));
+    for (const std::string& text :
+         {c, c + "1", "1" + c, "12" + c + "3", "1." + c, "." + c + "5", "1" + c + ".5",
+          "-" + c + "1", "1e" + c + "2", "1e-" + c, "1" + c + "e2", "12345678" + c,
+          "1234567" + c + "8", "123.4567" + c, "1e2" + c, "+" + c})
+      texts.push_back(text);
+  }
+  EXPECT_EQ(disagreements(texts), 0);
+}
+
 // The product of the short reading one unit of its last bit from a
 // half-way point between two singles, where the steps round the other way:
 // the margin must leave it to them.

@@ -298,6 +298,76 @@ TEST(KeyDecoder, UndecodableSequences) {
   });
 }
 
+// Every 7-bit byte in each place of a sequence where the decoder tells
+// classes apart by a range: after CSI 1, a parameter (0x30-0x3F) or an
+// intermediate (0x20-0x2F) goes on and the A after it is the final byte; a
+// final (0x40-0x7E) or a byte of no class ends the sequence, and the A is a
+// key of its own; after an intermediate a parameter is of no class. SS3 has parameters and no
+// intermediates. The Linux console's F1-F5 are A to E after CSI [, the keypad's characters j to y
+// (and M, X) after SS3. The x after it is always a key.
+TEST(KeyDecoder, EachByteClassEndsWhereItsRangeEnds) {
+  const std::vector<InputEvent> ax = {C('A'), C('x')};
+  for (int b = 0; b < 0x80; ++b) {
+    if (b == 0x1b) continue;  // an Esc begins a key of its own
+    const std::string c(1, static_cast<char>(b));
+    // What the bytes give, with the A and x at the end taken off, or the
+    // whole when they are not there.
+    auto before_ax = [&](const std::string& bytes) {
+      std::vector<InputEvent> events = decode(bytes);
+      if (events.size() < 2 || !std::equal(ax.begin(), ax.end(), events.end() - 2)) return events;
+      return std::vector<InputEvent>(events.begin(), events.end() - 2);
+    };
+    // A byte of no class cuts the sequence short and is a key of its own.
+    std::vector<InputEvent> cut = {U};
+    for (const InputEvent& e : decode(c)) cut.push_back(e);
+    bool parameter = b >= 0x30 && b <= 0x3F, intermediate = b >= 0x20 && b <= 0x2F,
+         final = b >= 0x40 && b <= 0x7E;
+    std::vector<InputEvent> csi = before_ax("\x1b[1" + c + "Ax"),
+                            ss3 = before_ax("\x1bO" + c + "Ax");
+    if ((parameter || intermediate) && b != '$') {  // CSI n $ is rxvt's Shift form
+      EXPECT_EQ(csi.size(), 2u) << "CSI 1 " << b << ": A ends it";
+      EXPECT_EQ(csi.back(), C('x')) << "CSI 1 " << b;
+    } else if (final || b == '$') {
+      EXPECT_LE(csi.size(), 1u) << "CSI 1 " << b << ": it ends there";
+    } else {
+      EXPECT_EQ(csi, cut) << "CSI 1 " << b;
+    }
+    // After an intermediate only intermediates go on.
+    std::vector<InputEvent> after = before_ax("\x1b[1!" + c + "Ax");
+    if (intermediate) {
+      EXPECT_EQ(after.size(), 2u) << "CSI 1 ! " << b << ": A ends it";
+      EXPECT_EQ(after.back(), C('x')) << "CSI 1 ! " << b;
+    } else if (final) {
+      EXPECT_EQ(after.size(), 1u) << "CSI 1 ! " << b << ": it ends there";
+    } else {
+      EXPECT_EQ(after, cut) << "CSI 1 ! " << b;
+    }
+    if (parameter) {
+      EXPECT_EQ(ss3.size(), 2u) << "SS3 " << b << ": A ends it";
+      EXPECT_EQ(ss3.back(), C('x')) << "SS3 " << b;
+    } else if (final) {
+      EXPECT_EQ(ss3.size(), 1u) << "SS3 " << b << ": it ends there";
+    } else {
+      EXPECT_EQ(ss3, cut) << "SS3 " << b;
+    }
+
+    std::vector<InputEvent> linux_key = decode("\x1b[[" + c + "x");
+    bool f_key = b >= 'A' && b <= 'E';
+    EXPECT_EQ(linux_key.front(), f_key ? S(59 + b - 'A') : U) << "CSI [ " << b;
+    if (final) {
+      static constexpr std::string_view kKeypad = "*+,-./0123456789";
+      InputEvent pad = ss3.empty() ? InputEvent{} : ss3.front();
+      if (b >= 'j' && b <= 'y') {
+        EXPECT_EQ(pad, C(kKeypad[static_cast<std::size_t>(b - 'j')])) << b;
+      } else if (b == 'M' || b == 'X') {  // the keypad's Enter and =
+        EXPECT_EQ(pad, C(b == 'M' ? 13 : '=')) << b;
+      } else {
+        EXPECT_NE(pad.key.kind, Key::Kind::character) << "SS3 " << b;
+      }
+    }
+  }
+}
+
 // A sequence whose bytes before the final one reach 64 is one unlisted key
 // up to its final byte, whether it comes in one read or byte by byte.
 TEST(KeyDecoder, OverlongSequencesAreOneKeyHoweverTheyArrive) {
