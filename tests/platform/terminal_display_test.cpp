@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <sstream>
 #include <string>
 
 #include "console/platform/cp437.h"
@@ -378,6 +379,53 @@ TEST(SmallWindowNotice, FitsTheWindow) {
       }
     }
   }
+}
+
+// Which text a window gets: the long notice wherever its lines fit the rows,
+// exactly filled included; else the short one; else as many of the short
+// one's lines as there are rows. Each text is laid out by words, a word too
+// long for a row cut at its end.
+TEST(SmallWindowNotice, TheLongestTextThatFitsIsShown) {
+  auto laid_out = [](const std::string& text, std::size_t columns) {
+    std::vector<std::string> lines{""};
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+      if (!lines.back().empty() && lines.back().size() + 1 + word.size() > columns)
+        lines.emplace_back();
+      if (!lines.back().empty()) lines.back() += ' ';
+      lines.back() += word;
+      while (lines.back().size() > columns) {
+        std::string rest = lines.back().substr(columns);
+        lines.back().resize(columns);
+        lines.push_back(rest);
+      }
+    }
+    return lines;
+  };
+  int long_exactly = 0, short_exactly = 0, cut = 0;
+  for (int rows = 1; rows <= 30; ++rows) {
+    for (int columns = 1; columns <= 120; ++columns) {
+      std::string size = std::to_string(columns) + " by " + std::to_string(rows);
+      auto full = laid_out("This window is too small for Talvoran: it has " + size +
+                               ", and Talvoran needs at least 80 columns by 24 rows. Make it "
+                               "larger to go on.",
+                           static_cast<std::size_t>(columns));
+      auto brief =
+          laid_out("Too small: " + size + ", needs 80 by 24", static_cast<std::size_t>(columns));
+      auto r = static_cast<std::size_t>(rows);
+      std::vector<std::string> expected =
+          full.size() <= r    ? full
+          : brief.size() <= r ? brief
+                              : std::vector<std::string>(brief.begin(), brief.begin() + rows);
+      long_exactly += full.size() == r;
+      short_exactly += full.size() > r && brief.size() == r;
+      cut += brief.size() > r;
+      ASSERT_EQ(small_window_notice(rows, columns), expected) << rows << "x" << columns;
+    }
+  }
+  EXPECT_GT(long_exactly, 100);  // the windows where a mistaken test drops the long text
+  EXPECT_GT(short_exactly, 30);
+  EXPECT_GT(cut, 30);
 }
 
 TEST_F(DisplayTest, ALargerTerminalShowsTheGridAtItsTopLeft) {
