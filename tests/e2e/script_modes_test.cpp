@@ -254,7 +254,23 @@ bool write_whole(int fd, const std::string& bytes) {
 // A program that writes a line and waits for its answer gets it while its
 // input is still open; a line of 32 MiB, and 4 MiB of lines, go through in
 // the memory of a short input.
+// The most memory the filter held on one short line, in kB: what the
+// program needs whatever its input (a sanitizer's build needs much more).
+long short_input_memory() {
+  Child child = start_filter("-g");
+  if (child.pid <= 0 || !write_whole(child.input, "em12\n")) return -1;
+  close(child.input);
+  read_some_output(child.output, SIZE_MAX);
+  close(child.output);
+  int status = 0;
+  rusage usage{};
+  if (wait4(child.pid, &status, 0, &usage) != child.pid) return -1;
+  return usage.ru_maxrss;
+}
+
 TEST(ScriptModes, TheFilterAnswersEachLineAsItComesInTheSameMemory) {
+  const long least = short_input_memory();
+  ASSERT_GT(least, 0);
   Child child = start_filter("-g");
   ASSERT_GT(child.pid, 0);
   ASSERT_TRUE(write_whole(child.input, "em12\n"));
@@ -288,7 +304,7 @@ TEST(ScriptModes, TheFilterAnswersEachLineAsItComesInTheSameMemory) {
   rusage usage{};
   ASSERT_EQ(wait4(child.pid, &status, 0, &usage), child.pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;  // the long line
-  EXPECT_LT(usage.ru_maxrss, 12 * 1024) << "kB at the most";
+  EXPECT_LT(usage.ru_maxrss, least + 8 * 1024) << "kB, against " << least << " for one line";
   int read_status = 0;
   waitpid(reader, &read_status, 0);
   EXPECT_EQ(read_status, 0) << "the answers that came";
