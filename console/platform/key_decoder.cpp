@@ -61,6 +61,10 @@ struct Step {
   std::optional<NamedKey> key;
   unsigned mods = 0;
   KeyDecoder::Overlong overlong = KeyDecoder::Overlong::none;  // the rest is still to drop
+  // An answer of the terminal's: the opener of its string (']', 'P') or the
+  // final byte of its report ('c'), and what it says.
+  char reply = 0;
+  std::string_view reply_body{};
 };
 
 Step incomplete() {
@@ -343,6 +347,8 @@ constexpr KeyForm kKeyForms[] = {
         "rxvt: CSI n @, with Ctrl and Shift"),
     csi('u', kAny, Reading::kitty_key, NamedKey::escape, 0, "kitty's keyboard protocol"),
     csi('[', kNone, Reading::linux_f_key, NamedKey::f1, 0, "the Linux console: F1-F5"),
+    csi_report('?', 'c', kAny, Reading::attributes, "every terminal's answer to DA1"),
+    csi_report('>', 'c', kAny, Reading::no_key, "the answer to DA2"),
     csi_report(0, 'I', kAny, Reading::no_key, "focus reports: focus in"),
     csi_report(0, 'O', kAny, Reading::no_key, "focus reports: focus out"),
     csi_report(0, 'M', kNone, Reading::mouse, "X10 mouse reports, and their UTF-8 form"),
@@ -529,6 +535,11 @@ Step read_form(std::string_view b, std::size_t last, const KeyForm& form, const 
     }
     case Reading::no_key:
       return done(length, std::nullopt);
+    case Reading::attributes: {
+      Step s = done(length, std::nullopt);
+      s.reply = 'c';
+      return s;
+    }
   }
   return done(length, unlisted());
 }
@@ -598,6 +609,7 @@ int continuation_bytes(std::uint8_t lead) {
 struct StringEnd {
   bool found = false;
   std::size_t length = 0;
+  std::size_t terminator = 0;  // of the length: 0 when cancelled or cut short
 };
 StringEnd string_end(std::string_view bytes, const Charset& charset, int& pending) {
   bool utf8 = charset.is_utf8();
@@ -609,10 +621,12 @@ StringEnd string_end(std::string_view bytes, const Charset& charset, int& pendin
       continue;
     }
     pending = utf8 ? continuation_bytes(c) : 0;
-    if (c == kBel || c == kCan || c == kSub || (st && c == kStringTerminator)) return {true, n + 1};
+    if (c == kCan || c == kSub) return {true, n + 1, 0};
+    if (c == kBel || (st && c == kStringTerminator)) return {true, n + 1, 1};
     if (c == kEsc) {
       if (n + 1 == bytes.size()) return {false, n};  // what follows decides
-      return {true, bytes[n + 1] == '\\' ? n + 2 : n};
+      if (bytes[n + 1] == '\\') return {true, n + 2, 2};
+      return {true, n, 0};
     }
   }
   return {false, bytes.size()};
@@ -622,14 +636,21 @@ StringEnd string_end(std::string_view bytes, const Charset& charset, int& pendin
 // SOS, PM or APC. Its bytes are no keys. One that passes kLongestSequence
 // bytes is dropped as it comes, to its end; one cut off by a pause in the
 // bytes (the escape time-out) is dropped whole.
-Step parse_string(std::string_view b, std::size_t start, bool final, const Charset& charset,
-                  int& pending) {
+Step parse_string(std::string_view b, std::size_t start, char opener, bool final,
+                  const Charset& charset, int& pending) {
   pending = 0;
   std::size_t limit = kLongestSequence - start;
   // One byte past the limit, to see what follows an Esc there.
   std::string_view body = b.substr(start, limit + 1);
   StringEnd end = string_end(body, charset, pending);
-  if (end.found) return done(start + end.length, std::nullopt);
+  if (end.found) {
+    Step s = done(start + end.length, std::nullopt);
+    if (end.terminator > 0) {
+      s.reply = opener;
+      s.reply_body = body.substr(0, end.length - end.terminator);
+    }
+    return s;
+  }
   if (final) return done(b.size(), std::nullopt);
   if (body.size() <= limit) return incomplete();
   Step s = done(start + end.length, std::nullopt);  // the rest is dropped as it comes
@@ -662,7 +683,7 @@ Step decode_escape(std::string_view b, bool final, const Charset& charset, int& 
     // Alone after the escape time-out it was Alt with that key; with
     // anything after it in the same burst, a string from the terminal.
     if (b.size() == 2) return final ? done(2, key_event(alt_character_key(second))) : incomplete();
-    return parse_string(b, 2, final, charset, pending);
+    return parse_string(b, 2, static_cast<char>(second), final, charset, pending);
   }
   if (second == '\t') return done_named(2, NamedKey::tab, modifier::shift);  // the Linux console
   if (second == '[' || second == 'O') {
@@ -716,7 +737,7 @@ Step decode_introducer(std::string_view b, std::size_t length, std::uint32_t cod
                        const Charset& charset, int& pending) {
   if (b.size() == length) return final ? done(length, eighth_bit_alt(code)) : incomplete();
   if (code == kCsiCode) return parse_csi(b, length, final, charset);
-  return parse_string(b, length, final, charset, pending);
+  return parse_string(b, length, static_cast<char>(code - 0x40), final, charset, pending);
 }
 
 Step decode_one(std::string_view b, bool final, const Charset& charset, int& pending) {
@@ -728,7 +749,7 @@ Step decode_one(std::string_view b, bool final, const Charset& charset, int& pen
     return done(1, eighth_bit_alt(first));
   }
   if (charset.is_utf8() && eight_bit_string_opener(first))
-    return parse_string(b, 1, final, charset, pending);
+    return parse_string(b, 1, static_cast<char>(first - 0x40), final, charset, pending);
   // The raw byte of CSI, which is no UTF-8: a sequence, or alone nothing.
   if (charset.is_utf8() && first == kCsiCode) {
     if (b.size() == 1) return final ? done(1, std::nullopt) : incomplete();
@@ -786,6 +807,7 @@ void KeyDecoder::decode(bool final) {
     }
     Step s = decode_one(rest.substr(used), final, charset_, string_pending_);
     if (!s.complete) break;
+    if (s.reply) note_reply(s.reply, s.reply_body);
     if (s.event) {
       // Esc, then Ctrl+C, Ctrl+S or Ctrl+P however long after: the stand-in
       // that Ctrl+Alt with the letter is, for terminals and multiplexers
@@ -805,6 +827,67 @@ void KeyDecoder::decode(bool final) {
     if (overlong_ == Overlong::string) held_.clear();
     overlong_ = Overlong::none;
   }
+}
+
+namespace {
+
+bool all_hex(std::string_view text, std::size_t most) {
+  return !text.empty() && text.size() <= most &&
+         text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
+// A colour as a terminal reports it: rgb:R/G/B with one to four hexadecimal
+// digits a field, or # and three, six, nine or twelve digits. Anything else
+// is not taken, so that no byte of an answer is ever sent back unchecked.
+bool is_reported_colour(std::string_view text) {
+  if (text.starts_with("rgb:")) {
+    text.remove_prefix(4);
+    for (int field = 0; field < 3; ++field) {
+      std::size_t slash = field < 2 ? text.find('/') : text.size();
+      if (slash == std::string_view::npos || !all_hex(text.substr(0, slash), 4)) return false;
+      text.remove_prefix(std::min(slash + 1, text.size()));
+    }
+    return true;
+  }
+  return text.starts_with('#') && text.size() % 3 == 1 && all_hex(text.substr(1), 12);
+}
+
+}  // namespace
+
+// OSC 12;colour is the cursor's colour; DCS 1 $ r Ps SP q the cursor's style
+// (older xterms answer 0 $ r for a valid request); DA1's answer ends the wait.
+void KeyDecoder::note_reply(char kind, std::string_view body) {
+  if (kind == 'c') {
+    replies_.settled = true;
+  } else if (kind == ']' && body.starts_with("12;") && is_reported_colour(body.substr(3))) {
+    replies_.cursor_colour = body.substr(3);
+  } else if (kind == 'P' && body.size() >= 6 && (body[0] == '0' || body[0] == '1') &&
+             body.substr(1, 2) == "$r" && body.ends_with(" q") &&
+             all_hex(body.substr(3, body.size() - 5), 2) &&
+             body.substr(3, body.size() - 5).find_first_not_of("0123456789") ==
+                 std::string_view::npos) {
+    replies_.cursor_style = std::stoi(std::string(body.substr(3, body.size() - 5)));
+  }
+}
+
+bool colour_is_dark(const std::string& colour) {
+  std::string_view text = colour;
+  if (!is_reported_colour(text)) return false;
+  // Each field as a fraction of its largest value: dark when all three are
+  // below a quarter.
+  auto dark = [](std::string_view hex) {
+    unsigned long value = std::stoul(std::string(hex), nullptr, 16);
+    unsigned long largest = (1ul << (4 * hex.size())) - 1;
+    return value * 4 < largest;
+  };
+  if (text[0] == '#') {
+    std::size_t n = (text.size() - 1) / 3;
+    return dark(text.substr(1, n)) && dark(text.substr(1 + n, n)) &&
+           dark(text.substr(1 + 2 * n, n));
+  }
+  text.remove_prefix(4);
+  std::size_t a = text.find('/'), b = text.find('/', a + 1);
+  return dark(text.substr(0, a)) && dark(text.substr(a + 1, b - a - 1)) && dark(text.substr(b + 1));
 }
 
 std::span<const KeyForm> key_forms() {

@@ -20,6 +20,7 @@
 
 #include "console/key_source.h"
 #include "console/platform/charset.h"
+#include "console/platform/terminal_replies.h"
 
 namespace talvoran {
 
@@ -44,6 +45,7 @@ struct KeyForm {
     linux_f_key,  // CSI [ and a letter A to E: F1 to F5
     mouse,        // CSI M and three characters: a mouse report, no key
     no_key,       // a report, not a key (focus, paste brackets, mouse)
+    attributes,   // the answer to DA1, no key: every answer due has come
   };
   static constexpr int kNoParameter = -1;   // first: no parameter at all
   static constexpr int kAnyParameter = -2;  // first: any, or none
@@ -101,9 +103,12 @@ class KeyDecoder {
   Result next(InputEvent& event);
   void timeout();
   bool holding() const { return !held_.empty() || overlong_ != Overlong::none; }
+  // The terminal's answers among the bytes so far.
+  const TerminalReplies& replies() const { return replies_; }
 
  private:
   void decode(bool final);
+  void note_reply(char kind, std::string_view body);
   std::size_t drop_overlong(std::string_view bytes);
 
   Charset charset_;
@@ -112,6 +117,7 @@ class KeyDecoder {
   Overlong overlong_ = Overlong::none;
   int string_pending_ = 0;     // UTF-8 continuation bytes still due inside a string
   bool after_escape_ = false;  // the last key was Esc
+  TerminalReplies replies_;
 };
 
 }  // namespace talvoran

@@ -393,6 +393,59 @@ TEST(KeyDecoder, EscThenAControlKeyIsItsStandIn) {
   }
 }
 
+// The terminal's answers to the questions of the run's start are no keys,
+// and what they say is kept: the cursor's colour and style, and that the
+// answer to DA1, the last, has come. An answer that is not of the form
+// asked for is not kept.
+TEST(KeyDecoder, TheTerminalsAnswersAreKept) {
+  struct ReplyCase {
+    const char* what;
+    std::string bytes;
+    std::string colour;
+    int style;
+    bool settled;
+  };
+  const ReplyCase cases[] = {
+      {"xterm's answers", "\x1b]12;rgb:0000/0000/0000\x1b\\\x1bP1$r2 q\x1b\\\x1b[?64;1;2c",
+       "rgb:0000/0000/0000", 2, true},
+      {"ended by BEL, an older xterm's 0 $ r", "\x1b]12;rgb:ff/ff/ff\x07\x1bP0$r4 q\x1b\\",
+       "rgb:ff/ff/ff", 4, false},
+      {"a VTE terminal's own shape", "\x1bP1$r0 q\x1b\\\x1b[?65;1;9c", "", 0, true},
+      {"the C1 forms",
+       "\xc2\x9d"
+       "12;#1a1a1a\x07\xc2\x90"
+       "1$r6 q\x1b\\\xc2\x9b?1;2c",
+       "#1a1a1a", 6, true},
+      {"a colour by name is not kept", "\x1b]12;black\x07", "", -1, false},
+      {"nor a field of no digits", "\x1b]12;rgb:00//00\x07", "", -1, false},
+      {"nor another colour's answer", "\x1b]11;rgb:0000/0000/0000\x07", "", -1, false},
+      {"an invalid request's answer", "\x1bP0$r\x1b\\", "", -1, false},
+      {"a cancelled answer", "\x1b]12;rgb:00/00/00\x18", "", -1, false},
+      {"DA2 does not settle", "\x1b[>41;379;0c", "", -1, false},
+  };
+  for (const ReplyCase& c : cases) {
+    for (bool split : {false, true}) {
+      KeyDecoder d;
+      if (split) {
+        for (char byte : c.bytes) d.feed(std::string(1, byte));
+      } else {
+        d.feed(c.bytes + "x");
+      }
+      EXPECT_EQ(take(d), split ? std::vector<InputEvent>{} : std::vector{C('x')}) << c.what;
+      EXPECT_EQ(d.replies().cursor_colour, c.colour) << c.what;
+      EXPECT_EQ(d.replies().cursor_style, c.style) << c.what;
+      EXPECT_EQ(d.replies().settled, c.settled) << c.what;
+    }
+  }
+  EXPECT_TRUE(colour_is_dark("rgb:0000/0000/0000"));
+  EXPECT_TRUE(colour_is_dark("rgb:3f/30/00"));
+  EXPECT_TRUE(colour_is_dark("#1a1a1a"));
+  EXPECT_FALSE(colour_is_dark("rgb:4000/0000/0000"));
+  EXPECT_FALSE(colour_is_dark("rgb:ffff/ffff/ffff"));
+  EXPECT_FALSE(colour_is_dark("#aaa"));
+  EXPECT_FALSE(colour_is_dark("black"));
+}
+
 TEST(KeyDecoder, KeysReportedWithModifiers) {
   check({
       {"Ctrl+Pause is Ctrl+Break", "\x1b[57362;5u", {kBreak}},
@@ -444,7 +497,7 @@ TEST(KeyDecoder, UndecodableSequences) {
   check({
       {"unknown final", "\x1b[99X", {U}},
       {"unknown tilde code", "\x1b[99~", {U}},
-      {"a report, not a key", "\x1b[?1;2c", {U}},
+      {"a private form of no row", "\x1b[?1;2h", {U}},
       {"paste brackets", "\x1b[200~x\x1b[201~", {C('x')}},
       {"a control byte cuts a sequence", "\x1b[1\x03", {U, C(3)}},
   });
@@ -602,6 +655,7 @@ TEST(KeyDecoder, EveryRowOfTheFormTableDecodesToItsKey) {
         EXPECT_EQ(decode(start + end + " !!x"), std::vector{C('x')}) << what;
         break;
       case Reading::no_key:
+      case Reading::attributes:
         EXPECT_EQ(decode(start + number(f) + end + "x"), std::vector{C('x')}) << what;
         break;
     }

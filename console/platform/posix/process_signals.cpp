@@ -200,6 +200,21 @@ void ProcessSignals::uninstall() {
   installed_ = false;
 }
 
+void ProcessSignals::replace_hand_back(std::string_view bytes) {
+  if (!installed_ || g_bytes == nullptr) return;
+  char* copy = new char[bytes.size()];
+  std::memcpy(copy, bytes.data(), bytes.size());
+  // No handler may run while the copy changes hands.
+  sigset_t all, old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
+  char* previous = g_bytes;
+  g_bytes = copy;
+  g_bytes_size = bytes.size();
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  delete[] previous;
+}
+
 void ProcessSignals::hand_back_terminal() {
   hand_terminal_back();
 }

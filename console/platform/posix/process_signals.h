@@ -39,6 +39,8 @@ class ProcessSignals : public SignalEvents {
   // Only one set of handlers is installed at a time, process-wide.
   void install(const TerminalHandBack& terminal);
   void uninstall();
+  // What hands the display back, once the terminal's answers tell it better.
+  void replace_hand_back(std::string_view bytes);
 
   // The hand back of the handlers, for a way out of the program's own that
   // cannot wait for the display (a standard output that has failed).

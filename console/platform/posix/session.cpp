@@ -2,6 +2,7 @@
 #include "console/platform/session.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,6 +49,14 @@ termios quiet_mode(termios t) {
   return t;
 }
 
+// Whether two descriptors are the same terminal, so that what one is asked
+// is answered on the other.
+bool same_terminal(int a, int b) {
+  struct stat sa, sb;
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) &&
+         S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
 TerminalSize terminal_size(int fd, const TerminalCapabilities& caps) {
   TerminalSize size;
   winsize ws{};
@@ -75,10 +84,10 @@ struct PlatformSession::State {
   ProcessSignals signals_;
   StdoutSink output_;
   LinePrinter printer_;
-  std::unique_ptr<Display> display_;
   std::unique_ptr<KeySource> keys_;
   StreamInput* stream_ = nullptr;  // keys_, when the input is redirected
-  std::string hand_back_;          // the display's hand back, for the signal handlers
+  std::unique_ptr<Display> display_;
+  std::string hand_back_;  // the display's hand back, for the signal handlers
 };
 
 PlatformSession::State::State(int input_fd, int output_fd)
@@ -138,6 +147,24 @@ PlatformSession::State::State(int input_fd, int output_fd)
 
   Charset charset =
       input_console_ || output_terminal ? Charset::of_environment() : Charset::ascii();
+  // Keys before the display: the terminal is asked how its cursor looks, so
+  // that the run hands it back so, and answers in the keys.
+  const TerminalReplies* replies = nullptr;
+  if (input_console_) {
+    auto terminal = std::make_unique<TerminalInput>(input_fd_, signals_, kEscapeTimeoutMs, charset);
+    if (output_console_ && same_terminal(input_fd_, output_fd_)) {
+      terminal->ask(output_fd_, terminal_queries(caps), kAnswerWait);
+      replies = &terminal->replies();
+      hand_back_ = hand_back_bytes(caps, replies);
+      signals_.replace_hand_back(hand_back_);
+    }
+    keys_ = std::move(terminal);
+  } else {
+    auto stream = std::make_unique<StreamInput>(input_fd_, signals_);
+    stream_ = stream.get();
+    keys_ = std::move(stream);
+  }
+
   if (output_console_) {
     auto terminal = std::make_unique<TerminalDisplay>(
         caps, charset,
@@ -146,6 +173,7 @@ PlatformSession::State::State(int input_fd, int output_fd)
         },
         [fd = output_fd_, caps] { return terminal_size(fd, caps); });
     terminal->set_repaint_check([this] { return signals_.take_repaint(); });
+    terminal->set_replies(replies);
     TerminalDisplay* shown = terminal.get();
     undo_.push_back([shown] { shown->hand_back(); });
     display_ = std::move(terminal);
@@ -157,14 +185,6 @@ PlatformSession::State::State(int input_fd, int output_fd)
     display_ = std::move(bell);
   } else {
     display_ = std::make_unique<NullDisplay>();
-  }
-
-  if (input_console_) {
-    keys_ = std::make_unique<TerminalInput>(input_fd_, signals_, kEscapeTimeoutMs, charset);
-  } else {
-    auto stream = std::make_unique<StreamInput>(input_fd_, signals_);
-    stream_ = stream.get();
-    keys_ = std::move(stream);
   }
 }
 
