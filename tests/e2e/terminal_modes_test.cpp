@@ -313,6 +313,40 @@ TEST(TerminalModes, ATerminalThatCannotPlaceTheCursorGetsPlainLines) {
   }
 }
 
+// TERM=dumb: an edit of a typed line shows as a person reads it, the line
+// anew after a carriage return (only what is added, where that is all that
+// changed; the cursor's moves write nothing), and the run ends at the start
+// of a line, so that the shell's prompt has a line of its own.
+TEST(TerminalModes, ATerminalWrittenInLinesShowsEditsAsAPersonReadsThem) {
+  PtyTerminal term({.term = "dumb"});
+  auto shows = [&](const std::string& text) {
+    return term.wait_until([&] { return term.raw().find(text) != std::string::npos; });
+  };
+  auto line = [&] { return term.row_text(term.cursor_row()); };
+  ASSERT_TRUE(shows("Lat/Lon   Grid   Quit\r\r\n")) << escaped(term.raw());
+  term.send("g");
+  ASSERT_TRUE(shows("Grid square? ")) << escaped(term.raw());
+  std::size_t mark = term.raw().size();
+  term.send("em12xos");
+  term.send("\x1b[D\x1b[D\x7f");  // Left, Left, Backspace: the x goes
+  ASSERT_TRUE(term.wait_until([&] { return line() == "Grid square? em12os"; }))
+      << line() << "\n"
+      << escaped(term.raw().substr(mark));
+  term.settle();
+  EXPECT_EQ(term.raw().substr(mark), "em12xos\rGrid square? em12os \rGrid square? em12os")
+      << escaped(term.raw().substr(mark));
+  term.send("\r");  // Enter writes nothing of the line again
+  ASSERT_TRUE(shows("Grid square = EM12OS")) << escaped(term.raw());
+  EXPECT_NE(term.raw().find("Grid square? em12os\r\r\nGrid square = EM12OS"), std::string::npos)
+      << escaped(term.raw().substr(mark));
+  term.send(" g");
+  ASSERT_TRUE(term.wait_until([&] { return line() == "Grid square?"; })) << line();
+  term.send("ab\x03");  // the break, at the end of the typed text
+  ASSERT_EQ(term.wait_for_exit(), 0);
+  const std::string& raw = term.raw();
+  EXPECT_TRUE(raw.ends_with("Grid square? ab*Break*\r\r\n")) << escaped(raw);
+}
+
 // NO_COLOR: no colour at all; what the screens highlight is reverse video,
 // the rest in the terminal's own colours. Empty, it is as if unset.
 TEST(TerminalModes, NoColorShowsHighlightsInReverseVideo) {

@@ -96,16 +96,18 @@ PlatformSession::State::State(int input_fd, int output_fd)
       input_console_(::isatty(input_fd) == 1),
       output_console_(::isatty(output_fd) == 1),
       output_([output_fd](std::string_view bytes) { return write_or_error(output_fd, bytes); }) {
-  undo_.push_back([this] { output_.flush(); });
+  undo_.push_back([this] { output_.close_line(); });
 
   // A terminal that cannot place the cursor (TERM=dumb) gets no control
-  // string at all: it is written as a redirected output is, in lines.
+  // string at all: it is written as a redirected output is, in lines, but
+  // an edit shows as the line anew and the run ends at a line's start.
   bool output_terminal = output_console_;
   TerminalCapabilities caps;
   if (output_terminal) {
     caps = read_terminal_capabilities();
     output_console_ = caps.addressable;
     if (output_console_) hand_back_ = hand_back_bytes(caps);
+    if (!output_console_) output_.write_lines_anew(caps.get(TermString::to_column_1));
   }
 
   TerminalHandBack hand_back;
