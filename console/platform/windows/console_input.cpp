@@ -30,6 +30,7 @@ bool ConsoleInput::take_resize() {
 // with none waiting would block. Whether a change of the buffer's size came.
 bool ConsoleInput::take_records(std::vector<InputEvent>& events) {
   bool resized = false;
+  const std::chrono::milliseconds read_at = now();
   INPUT_RECORD records[128];
   for (;;) {
     DWORD waiting = 0, got = 0;
@@ -44,7 +45,7 @@ bool ConsoleInput::take_records(std::vector<InputEvent>& events) {
     for (DWORD i = 0; i < got; ++i) {
       const INPUT_RECORD& r = records[i];
       if (r.EventType == KEY_EVENT) {
-        keys_.take(key_record(r.Event.KeyEvent), events);
+        keys_.take(key_record(r.Event.KeyEvent), events, read_at);
       } else if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
         resized_ = resized = true;
       }
@@ -58,7 +59,7 @@ void ConsoleInput::read(std::vector<InputEvent>& events, int timeout_ms, bool /*
   const auto first = events.size();
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   for (bool waited = false;; waited = true) {
-    if (control_.take_break()) events.push_back({InputEvent::Kind::break_key, {}});
+    if (control_.take_break()) keys_.take_control_break(events, now());
     // A resize comes back at once, so that the display is brought up to
     // date before the next wait.
     bool resized = !gone_ && take_records(events);
