@@ -15,6 +15,12 @@ ConsoleKeyRecord key_record(const KEY_EVENT_RECORD& k) {
 
 }  // namespace
 
+ConsoleInput::ConsoleInput(HANDLE input, ControlEvents& events, HANDLE output)
+    : input_(input), control_(events) {
+  if (output)
+    window_ = std::make_unique<WindowWatch>([output] { return console_window_size(output); });
+}
+
 std::chrono::milliseconds ConsoleInput::now() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now().time_since_epoch());
@@ -67,11 +73,19 @@ void ConsoleInput::read(std::vector<InputEvent>& events, int timeout_ms, bool /*
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (waited && timeout_ms > 0 && left <= 0) return;
     DWORD wait = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(std::max<decltype(left)>(left, 0));
-    HANDLE handles[2];
+    HANDLE handles[3];
     DWORD count = 0;
     if (!gone_) handles[count++] = input_;
     if (HANDLE wake = control_.wake_event()) handles[count++] = wake;
-    if (count > 0 && ::WaitForMultipleObjects(count, handles, FALSE, wait) != WAIT_FAILED) continue;
+    const DWORD window_at = count;
+    if (HANDLE window = window_ ? window_->changed() : nullptr) handles[count++] = window;
+    DWORD woke = count > 0 ? ::WaitForMultipleObjects(count, handles, FALSE, wait) : WAIT_FAILED;
+    if (woke == WAIT_OBJECT_0 + window_at && window_at < count) {
+      // The window alone has changed: back at once, as for a record.
+      resized_ = true;
+      return;
+    }
+    if (woke != WAIT_FAILED) continue;
     if (count > 0 && !gone_) {
       // The console input has gone: no more keys will come.
       gone_ = true;

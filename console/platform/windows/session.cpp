@@ -17,6 +17,7 @@
 #include "console/platform/windows/handle_io.h"
 #include "console/platform/windows/port_printer.h"
 #include "console/platform/windows/stream_input.h"
+#include "console/platform/windows/window_watch.h"
 
 namespace talvoran {
 namespace {
@@ -35,16 +36,6 @@ DWORD raw_input_mode(DWORD mode) {
 DWORD drawing_output_mode(DWORD mode) {
   return mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
          DISABLE_NEWLINE_AUTO_RETURN;
-}
-
-TerminalSize window_size(HANDLE output) {
-  TerminalSize size;
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (::GetConsoleScreenBufferInfo(output, &info)) {
-    size.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    size.columns = info.srWindow.Right - info.srWindow.Left + 1;
-  }
-  return size;
 }
 
 bool console_mode(HANDLE h, DWORD* mode) {
@@ -128,18 +119,18 @@ PlatformSession::State::State(int input_fd, int output_fd)
   }
 
   if (output_console_) {
-    drawn_size_ = window_size(output_);
+    drawn_size_ = console_window_size(output_);
     auto terminal = std::make_unique<TerminalDisplay>(
         caps, Charset::of_environment(),
         [h = output_](std::string_view bytes) {
           if (!write_all(h, bytes)) end_on_output_failure(static_cast<int>(::GetLastError()));
         },
-        [this] { return drawn_size_ = window_size(output_); });
-    // A window-buffer-size record, or a window that is not the size last
-    // drawn (the console sends no record when only the window changes).
+        [this] { return drawn_size_ = console_window_size(output_); });
+    // A window-buffer-size record or the window watch, or a window that is
+    // not the size last drawn.
     terminal->set_repaint_check([this] {
       bool resized = console_keys_ && console_keys_->take_resize();
-      TerminalSize now = window_size(output_);
+      TerminalSize now = console_window_size(output_);
       return resized || now.rows != drawn_size_.rows || now.columns != drawn_size_.columns;
     });
     TerminalDisplay* shown = terminal.get();
@@ -152,7 +143,8 @@ PlatformSession::State::State(int input_fd, int output_fd)
   }
 
   if (input_console_) {
-    auto console = std::make_unique<ConsoleInput>(input_, signals_);
+    auto console =
+        std::make_unique<ConsoleInput>(input_, signals_, output_console_ ? output_ : nullptr);
     console_keys_ = console.get();
     keys_ = std::move(console);
   } else {
