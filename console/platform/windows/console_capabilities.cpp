@@ -11,6 +11,11 @@ TerminalCapabilities console_capabilities() {
   // leaves off.
   caps.get(TermString::keypad_on).clear();
   caps.get(TermString::keypad_off).clear();
+  // Showing the cursor leaves its blinking alone: the run's two shapes
+  // blink by themselves, and the hand back's user shape (DECSCUSR 0) is
+  // the console's own; a "blinking off" sent with it would leave a cursor
+  // that blinked before the run steady after it.
+  caps.get(TermString::show_cursor) = "\x1b[?25h";
   return caps;
 }
 

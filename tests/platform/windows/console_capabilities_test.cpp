@@ -49,5 +49,14 @@ TEST(WindowsConsoleCapabilities, NoKeypadModeWhichTheConsolesKeyRecordsIgnore) {
   EXPECT_NE(run.find("\x1b[0 q"), std::string::npos);
 }
 
+// The hand back, whole: attributes off, automatic margins on, the cursor
+// shown in the console's own shape; its blinking is never turned off, in
+// the run or after it.
+TEST(WindowsConsoleCapabilities, TheCursorIsHandedBackAsFoundWithItsBlinking) {
+  TerminalCapabilities caps = console_capabilities();
+  EXPECT_EQ(hand_back_bytes(caps), "\x1b[m\x1b[?7h\x1b[?25h\x1b[0 q");
+  EXPECT_EQ(bytes_of_a_run(caps).find("\x1b[?12l"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace talvoran
