@@ -112,5 +112,39 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminatingSignalTest, testing::Values(SIGTERM
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// A file that is cut short while the run reads it: the offset given back
+// is never past its end, so that what a writer appends next reaches the
+// next reader. The run is held up by its output with a chunk read ahead,
+// the file is cut to a few bytes, and the run then ends by itself (the
+// input ends inside a typed line) or by a terminating signal.
+class CutShortTest : public testing::TestWithParam<int> {};
+
+TEST_P(CutShortTest, TheOffsetIsNeverPastTheEnd) {
+  HeldUpRun run = start_held_up(conversions(), kReadBefore);
+  ASSERT_TRUE(run.held_up);
+  const off_t cut = kStart + 5;
+  ASSERT_EQ(ftruncate(run.input_fd, cut), 0);
+  if (GetParam() != 0) kill(run.pid, GetParam());
+  char buffer[65536];
+  while (read(run.output_fd, buffer, sizeof buffer) > 0) {
+  }
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  if (GetParam() == 0) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  } else {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+  }
+  EXPECT_LE(lseek(run.input_fd, 0, SEEK_CUR), cut);
+  close(run.output_fd);
+  close(run.input_fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, CutShortTest, testing::Values(0, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param ? std::string(sigabbrev_np(info.param))
+                                             : std::string("end");
+                         });
+
 }  // namespace
 }  // namespace talvoran::e2e

@@ -2,6 +2,7 @@
 #include "console/platform/posix/fd_io.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,12 @@ ssize_t read_some(int fd, char* buffer, std::size_t size) {
     ssize_t n = ::read(fd, buffer, size);
     if (n >= 0 || errno != EINTR) return n;
   }
+}
+
+off_t offset_within_file(int fd, off_t offset) {
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && offset > status.st_size) return status.st_size;
+  return offset;
 }
 
 }  // namespace talvoran

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "console/platform/posix/fd_io.h"
+
 namespace talvoran {
 namespace {
 
@@ -74,9 +76,10 @@ void hand_terminal_back() {
 }
 
 void give_input_back() {
-  if (g_input_fd >= 0 && g_keys_used)
-    ::lseek(g_input_fd, g_input_start + static_cast<off_t>(g_keys_used->value_in_handler()),
-            SEEK_SET);
+  if (g_input_fd >= 0 && g_keys_used) {
+    off_t used = g_input_start + static_cast<off_t>(g_keys_used->value_in_handler());
+    ::lseek(g_input_fd, offset_within_file(g_input_fd, used), SEEK_SET);
+  }
 }
 
 void enter_run_mode() {
