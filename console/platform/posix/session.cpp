@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/platform/session.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -89,11 +90,15 @@ struct PlatformSession::State {
   // that the run hands it back so, and it answers in the keys.
   void build_key_source();
   void build_display();
+  int write_output(std::string_view bytes);
 
   UndoSteps& undo_;
   int input_fd_, output_fd_;
   bool input_console_ = false, output_console_ = false;
   bool output_terminal_ = false;  // a terminal, able to place the cursor or not
+  // Standard output is the file of standard input (prog <>f >&0): it is
+  // written from here on, after the input's end, and never over the input.
+  off_t output_at_ = -1;
   TerminalCapabilities caps_;
   TerminalHandBack hand_back_plan_;
   std::unique_ptr<TerminalBell> bell_;  // the keyboard's terminal, when the output goes elsewhere
@@ -112,7 +117,7 @@ PlatformSession::State::State(int input_fd, int output_fd, UndoSteps& undo)
     : undo_(undo),
       input_fd_(input_fd),
       output_fd_(output_fd),
-      output_([output_fd](std::string_view bytes) { return write_or_error(output_fd, bytes); }) {
+      output_([this](std::string_view bytes) { return write_output(bytes); }) {
   undo_.push([this] { output_.close_line(); });
   find_streams();
   plan_hand_back();
@@ -134,6 +139,18 @@ void PlatformSession::State::find_streams() {
     if (!output_console_) output_.write_lines_anew(caps_.get(TermString::to_column_1));
   }
   if (input_console_ || output_terminal_) charset_ = Charset::of_environment();
+  struct stat in, out;
+  int flags = ::fcntl(output_fd_, F_GETFL);
+  if (::fstat(input_fd_, &in) == 0 && ::fstat(output_fd_, &out) == 0 && S_ISREG(in.st_mode) &&
+      in.st_dev == out.st_dev && in.st_ino == out.st_ino && flags >= 0 && !(flags & O_APPEND))
+    output_at_ = in.st_size;
+}
+
+int PlatformSession::State::write_output(std::string_view bytes) {
+  if (output_at_ < 0) return write_or_error(output_fd_, bytes);
+  if (!write_all_at(output_fd_, bytes, output_at_)) return errno;
+  output_at_ += static_cast<off_t>(bytes.size());
+  return 0;
 }
 
 void PlatformSession::State::plan_hand_back() {
