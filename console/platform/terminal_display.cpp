@@ -41,9 +41,14 @@ bool can_insert(const TerminalCapabilities& caps) {
          (caps.has(TermString::insert_mode_on) && caps.has(TermString::insert_mode_off));
 }
 
+// The hand back puts first what matters most, the short strings without
+// which the terminal is hard to use (the cursor shown, keypad transmit mode
+// off, the margins on; then the cursor's shape and colour), and the
+// attributes' reset, which some entries make long, last: a way out that
+// cannot wait long for the terminal loses the least.
 std::string hand_back_start(const TerminalCapabilities& caps) {
-  return caps.get(TermString::attributes_off) + caps.get(TermString::autowrap_on) +
-         caps.get(TermString::show_cursor);
+  return caps.get(TermString::show_cursor) + caps.get(TermString::keypad_off) +
+         caps.get(TermString::autowrap_on);
 }
 
 int foreground_of(std::uint8_t a) {
@@ -75,7 +80,7 @@ std::string hand_back_bytes(const TerminalCapabilities& caps, const TerminalRepl
   std::string out = hand_back_start(caps);
   if (can_shape(caps)) out += shape_back(caps, replies);
   if (can_colour_cursor(caps)) out += colour_back(caps, replies);
-  return out + caps.get(TermString::keypad_off);
+  return out + caps.get(TermString::attributes_off);
 }
 
 std::string terminal_queries(const TerminalCapabilities& caps) {
@@ -159,7 +164,7 @@ void TerminalDisplay::hand_back() {
   std::string out = hand_back_start(caps_);
   if (shape_changed_) out += shape_back(caps_, replies_);
   if (cursor_coloured_) out += colour_back(caps_, replies_);
-  out += caps_.get(TermString::keypad_off);
+  out += caps_.get(TermString::attributes_off);
   write_(out);
   drawn_ = false;
   shape_changed_ = false;

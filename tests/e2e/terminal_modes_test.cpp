@@ -243,28 +243,33 @@ class CompiledEntry {
   bool ok_ = false;
 };
 
-// A terminal whose capabilities are long: the hand back of a terminating
-// signal is written whole, so the margins, the cursor and the keypad are
-// the terminal's own again.
+// A terminal whose capabilities are long (an attribute reset of 27,000
+// bytes, more than the terminal takes at once): the hand back of a
+// terminating signal puts what matters most first and waits a moment for
+// a terminal that keeps reading, so the margins, the cursor and the keypad
+// are the terminal's own again.
 TEST(TerminalModes, TheEmergencyHandBackIsWholeHoweverLongTheStringsAre) {
-  std::string long_sgr0 = "\\E(B\\E[m";
-  for (int i = 0; i < 80; ++i) long_sgr0 += "\\E[m";
-  CompiledEntry entry("talvoran-long|xterm with a long sgr0,\n\tsgr0=" + long_sgr0 +
-                      ",\n\tuse=xterm-256color,\n");
-  ASSERT_TRUE(entry.ok());
-  for (int way_out : {SIGTERM, SIGHUP}) {
-    PtyTerminal term({.term = "talvoran-long", .environment = {entry.variable()}});
-    ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
-    ASSERT_FALSE(term.cursor_visible());
-    term.signal(way_out);
-    ASSERT_TRUE(term.wait_until([&] { return term.exited(); }));
-    EXPECT_EQ(term.exit_signal(), way_out);
-    EXPECT_TRUE(term.cursor_visible()) << way_out;
-    EXPECT_TRUE(keypad_transmit_off(term)) << way_out;
-    EXPECT_TRUE(term.termios_restored()) << way_out;
-    // Automatic margins are on again: the next program's text wraps.
-    term.write_as_next_program("\x1b[1;79Habcd");
-    ASSERT_TRUE(term.wait_for_text(2, 1, "cd")) << way_out << "\n" << term.screen_dump();
+  for (int repeats : {80, 9000}) {
+    std::string long_sgr0 = "\\E(B\\E[m";
+    for (int i = 0; i < repeats; ++i) long_sgr0 += "\\E[m";
+    CompiledEntry entry("talvoran-long|xterm with a long sgr0,\n\tsgr0=" + long_sgr0 +
+                        ",\n\tuse=xterm-256color,\n");
+    ASSERT_TRUE(entry.ok()) << repeats;
+    for (int way_out : {SIGTERM, SIGHUP}) {
+      PtyTerminal term({.term = "talvoran-long", .environment = {entry.variable()}});
+      ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+      ASSERT_FALSE(term.cursor_visible());
+      term.signal(way_out);
+      ASSERT_TRUE(term.wait_until([&] { return term.exited(); }));
+      EXPECT_EQ(term.exit_signal(), way_out);
+      EXPECT_TRUE(term.cursor_visible()) << repeats << " " << way_out;
+      EXPECT_TRUE(keypad_transmit_off(term)) << repeats << " " << way_out;
+      EXPECT_TRUE(term.termios_restored()) << repeats << " " << way_out;
+      // Automatic margins are on again: the next program's text wraps.
+      term.write_as_next_program("\x1b[1;79Habcd");
+      ASSERT_TRUE(term.wait_for_text(2, 1, "cd")) << repeats << " " << way_out << "\n"
+                                                  << term.screen_dump();
+    }
   }
 }
 

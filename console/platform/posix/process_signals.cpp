@@ -2,7 +2,9 @@
 #include "console/platform/posix/process_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,15 +52,26 @@ void wake() {
 }
 
 // A terminal that takes no output (a stalled link, a stopped emulator) must
-// not hold up a way out: the descriptor is non-blocking for the moment of
-// the write, and what does not fit at once is dropped. TCSANOW does not
-// wait for the output to drain either.
+// not hold up a way out for long: the descriptor is non-blocking for the
+// moment of the write, a terminal that is full is waited for at most
+// kHandBackWaitMs in all, and what does not fit by then is dropped (the
+// bytes most needed come first). TCSANOW does not wait for the output to
+// drain either.
+constexpr int kHandBackWaitMs = 1000;
+
+long milliseconds_now() {
+  timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 void hand_terminal_back() {
   int fd = g_terminal.output_fd;
   int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
   if (flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
     const char* p = g_bytes;
     std::size_t left = g_bytes_size;
+    const long deadline = milliseconds_now() + kHandBackWaitMs;
     while (left > 0) {
       ssize_t n = ::write(fd, p, left);
       if (n > 0) {
@@ -66,6 +79,10 @@ void hand_terminal_back() {
         left -= static_cast<std::size_t>(n);
       } else if (n < 0 && errno == EINTR) {
         continue;
+      } else if (n < 0 && errno == EAGAIN) {
+        long wait = deadline - milliseconds_now();
+        pollfd out{fd, POLLOUT, 0};
+        if (wait <= 0 || ::poll(&out, 1, static_cast<int>(wait)) == 0) break;
       } else {
         break;
       }
