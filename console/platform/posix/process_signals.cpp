@@ -20,6 +20,8 @@ namespace {
 // Everything a handler touches.
 volatile sig_atomic_t g_break = 0;
 volatile sig_atomic_t g_repaint = 0;
+// The run hands the terminal back: from then on no handler touches it.
+volatile sig_atomic_t g_handed_back = 0;
 int g_pipe[2] = {-1, -1};
 TerminalHandBack g_terminal;
 // The hand back whole, however long the terminal's strings are: a copy of
@@ -104,6 +106,7 @@ void enter_run_mode() {
 }
 
 void on_break(int) {
+  if (g_handed_back) return;
   int saved_errno = errno;
   g_break = 1;
   wake();
@@ -118,6 +121,7 @@ void on_repaint(int) {
 }
 
 void on_continue(int) {
+  if (g_handed_back) return;
   int saved_errno = errno;
   enter_run_mode();
   g_repaint = 1;
@@ -125,9 +129,11 @@ void on_continue(int) {
   errno = saved_errno;
 }
 
+// Once the run has handed the terminal back, a stop is only a stop.
 void on_stop(int) {
   int saved_errno = errno;
-  hand_terminal_back();
+  bool handed_back = g_handed_back;
+  if (!handed_back) hand_terminal_back();
   ::signal(SIGTSTP, SIG_DFL);
   sigset_t stop, old;
   sigemptyset(&stop);
@@ -136,16 +142,18 @@ void on_stop(int) {
   ::raise(SIGTSTP);  // the process stands still here until SIGCONT
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   ::sigaction(SIGTSTP, &g_stop_action, nullptr);
-  enter_run_mode();
-  g_repaint = 1;
-  wake();
+  if (!handed_back && !g_handed_back) {
+    enter_run_mode();
+    g_repaint = 1;
+    wake();
+  }
   errno = saved_errno;
 }
 
 // The handler is reset to the default on entry (SA_RESETHAND), so the signal
 // raised again is delivered with its default action once this returns.
 void on_fatal(int signal) {
-  hand_terminal_back();
+  if (!g_handed_back) hand_terminal_back();
   give_input_back();
   ::raise(signal);
 }
@@ -196,6 +204,7 @@ void ProcessSignals::install(const TerminalHandBack& terminal) {
   g_terminal.bytes = {};
   g_break = 0;
   g_repaint = 0;
+  g_handed_back = 0;
   set_action(SIGINT, on_break, SA_RESTART);
   set_action(SIGWINCH, on_repaint, SA_RESTART);
   set_action(SIGCONT, on_continue, SA_RESTART);
@@ -207,9 +216,15 @@ void ProcessSignals::install(const TerminalHandBack& terminal) {
 
 void ProcessSignals::uninstall() {
   if (!installed_) return;
+  // A run that has handed back is ending: the break ends nothing any more,
+  // so that its exit status stays its own.
   while (g_saved_count > 0) {
     const SavedAction& saved = g_saved[--g_saved_count];
-    ::sigaction(saved.signal, &saved.action, nullptr);
+    if (g_handed_back && saved.signal == SIGINT) {
+      ::signal(SIGINT, SIG_IGN);
+    } else {
+      ::sigaction(saved.signal, &saved.action, nullptr);
+    }
   }
   g_terminal = TerminalHandBack{};
   g_bytes_size = 0;
@@ -233,6 +248,10 @@ void ProcessSignals::replace_hand_back(std::string_view bytes) {
   g_bytes_size = bytes.size();
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   delete[] previous;
+}
+
+void ProcessSignals::handing_back() {
+  g_handed_back = 1;
 }
 
 void ProcessSignals::hand_back_terminal() {

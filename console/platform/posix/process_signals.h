@@ -42,6 +42,11 @@ class ProcessSignals : public SignalEvents {
   // What hands the display back, once the terminal's answers tell it better.
   void replace_hand_back(std::string_view bytes);
 
+  // The run's own end hands the terminal back now: from here on no handler
+  // touches the terminal or takes a break, and uninstall leaves SIGINT
+  // ignored, so that no signal changes the terminal or ends the run after.
+  static void handing_back();
+
   // The hand back of the handlers, for a way out of the program's own that
   // cannot wait for the display (a standard output that has failed).
   static void hand_back_terminal();

@@ -125,6 +125,8 @@ PlatformSession::State::State(int input_fd, int output_fd, UndoSteps& undo)
   take_terminal();
   build_key_source();
   build_display();
+  // Undone first: the signals leave the terminal alone once it is handed back.
+  undo_.push([] { ProcessSignals::handing_back(); });
 }
 
 void PlatformSession::State::find_streams() {
