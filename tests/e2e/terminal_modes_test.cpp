@@ -30,8 +30,7 @@ bool keypad_transmit_off(PtyTerminal& term) {
 }
 
 // Keypad transmit mode is on for the run, so that the keys send what
-// terminfo says (st's Ins and Del, alacritty's keypad Enter), and off after
-// it, however it ends.
+// terminfo says (st's Ins and Del), and off after it, however it ends.
 TEST(TerminalModes, KeypadTransmitModeIsOnForTheRunOnly) {
   for (int way_out : {0, SIGTERM, SIGHUP}) {
     PtyTerminal term;
@@ -368,6 +367,43 @@ TEST(TerminalModes, StringsFromTheTerminalAreNoKeysAndEighthBitAltBreaks) {
   ASSERT_TRUE(term.wait_for_text(5, 1, "LAT  (DD.MM)? ")) << term.screen_dump();
   term.send("\xc2\x83");
   ASSERT_TRUE(term.wait_for_text(5, 15, "*Break*")) << term.screen_dump();
+  EXPECT_TRUE(key_wait_holds(term)) << term.screen_dump();
+  term.send("x");
+  EXPECT_EQ(term.wait_for_exit(), 0);
+}
+
+// Bytes a terminal sends that are no keys: a mouse report left on by
+// another program (its three bytes would quit the menu), a release that
+// kitty reports, a cursor report behind the C1 form of CSI. None acts.
+TEST(TerminalModes, ReportsFromTheTerminalAreNoKeys) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("\x1b[M Q!\x1b[M#Q!\x1b[108;1:3u");  // a click at Q, its release, l released
+  term.send("g");
+  ASSERT_TRUE(term.wait_for_text(6, 1, "Grid square? ")) << term.screen_dump();
+  term.send(
+      "em12\xc2\x9b"
+      "24;80R\r");
+  EXPECT_TRUE(term.wait_for_text(6, 1, "Grid square = EM12LL")) << term.screen_dump();
+}
+
+// Esc and then, however long after, Ctrl+S or Ctrl+C: the pause and the
+// break at the menu, on every terminal (rxvt-unicode keeps Ctrl+Alt+C and
+// Ctrl+Alt+S for itself, mlterm drops their Alt, tmux xterm's eighth bit).
+TEST(TerminalModes, EscThenCtrlSPausesAndEscThenCtrlCBreaks) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("\x1b");
+  term.settle();  // longer than the escape time-out: a key of its own
+  term.send("\x13");
+  term.settle();
+  term.send("l");  // ends the pause, and is not seen by the menu
+  term.settle();
+  EXPECT_EQ(screen_mismatch(term, kMenuRows), "") << term.screen_dump();
+  term.send("\x1b");
+  term.settle();
+  term.send("\x03");
+  EXPECT_TRUE(term.wait_for_text(7, 1, "*Break*")) << term.screen_dump();
   EXPECT_TRUE(key_wait_holds(term)) << term.screen_dump();
   term.send("x");
   EXPECT_EQ(term.wait_for_exit(), 0);

@@ -782,8 +782,8 @@ const std::map<std::string, std::string> kNothingUsable = {
     {"urxvt shift+F1", "the same bytes as F11"},
     {"urxvt shift+F2", "the same bytes as F12"},
     {"alacritty KP_Enter",
-     "LF, Ctrl+Enter, with keypad transmit mode off; with the mode on, as the run has it, "
-     "the terminfo entry's SS3 M"},
+     "LF, the byte of Ctrl+J, even with keypad transmit mode on (alacritty 0.11): the key "
+     "table makes it do nothing"},
     {"alacritty Pause", "nothing sent"},
     {"alacritty ctrl+Pause", "nothing sent"},
     {"mlterm ctrl+alt+c", "the same byte as Ctrl+C"},
