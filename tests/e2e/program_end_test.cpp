@@ -142,12 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
 // change the terminal (a late SIGCONT set raw mode again) or end the run (a
 // SIGINT, the break, once the handlers were gone, killed it). The race is
 // narrow, so each storm is run many times; SIGINT is sent once the hand
-// back has begun, before which it is the break.
+// back has begun, before which it is the break. (A sanitizer's leak check
+// at the exit stops the process's threads in a way that a storm of SIGCONT
+// can keep from ever finishing: it is off for these runs.)
 class EndInAStormTest : public testing::TestWithParam<int> {};
 
 TEST_P(EndInAStormTest, TheHandBackHoldsAndTheRunEndsWithStatus0) {
   for (int run = 0; run < 40; ++run) {
-    PtyTerminal term;
+    PtyTerminal term({.environment = {"ASAN_OPTIONS=detect_leaks=0"}});
     ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
     std::size_t mark = term.raw().size();
     term.send("q");
