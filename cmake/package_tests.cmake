@@ -4,7 +4,8 @@
 # install into a temporary DESTDIR gives the expected files and a program that
 # runs, a build without the tests looks for none of the test libraries, the
 # package step steps aside where it cannot help, the program is hardened, a
-# user's flags come last, and the version and date of the release agree.
+# user's flags come last, the version and date of the release agree, and
+# the sources hold nothing built and name no real host.
 set(PACKAGE_TESTS ${CMAKE_SOURCE_DIR}/tests/package)
 # The examples run the program by its name; a cross build's program runs
 # through the emulator's wrapper (emulated-programs.cmake).
@@ -49,6 +50,7 @@ add_test(NAME package_step
   COMMAND sh ${PACKAGE_TESTS}/ensure_packages_test.sh ${CMAKE_SOURCE_DIR}/tools/ensure-packages)
 add_test(NAME make_help COMMAND sh ${PACKAGE_TESTS}/check_make_help.sh ${CMAKE_SOURCE_DIR})
 add_test(NAME layers COMMAND sh ${PACKAGE_TESTS}/check_layers.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME source_files COMMAND sh ${PACKAGE_TESTS}/check_source_files.sh ${CMAKE_SOURCE_DIR})
 # The hardening read off the program, an ELF one's: a Windows build's is
 # not checked. No fortified calls are expected under the sanitizers or in an
 # unoptimised build.

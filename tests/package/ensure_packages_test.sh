@@ -53,7 +53,7 @@ held() { echo "E: Could not get lock $1. It is held by process 4242 (apt-get)"; 
 case $APT:$1 in
   online:*) exit 0 ;;
   offline:update)
-    echo "W: Failed to fetch http://deb.debian.org/debian/dists/bookworm/InRelease  Temporary failure resolving 'deb.debian.org'"
+    echo "W: Failed to fetch http://archive.invalid/debian/dists/bookworm/InRelease  Temporary failure resolving 'archive.invalid'"
     echo "W: Some index files failed to download. They have been ignored, or old ones used instead." ;;
   offline:install) echo "E: Unable to locate package $7" >&2; exit 100 ;;
   locked-lists-*:update)
