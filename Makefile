@@ -87,9 +87,13 @@ configure: packages
 	    $(if $(BUILD_TESTING),-DBUILD_TESTING=$(BUILD_TESTING),$(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)) \
 	    $(if $(WERROR),-DTALVORAN_WERROR=$(WERROR))
 
+# The set of packages that configure makes sure of: PACKAGE_SET where a
+# target names one (test-windows), else the tests' where BUILD_TESTING is on,
+# else the program's.
+PACKAGE_SET ?=
 ## install the Debian packages the build needs (tools/ensure-packages)
 packages:
-	@tools/ensure-packages $(if $(filter ON on YES yes TRUE true Y y 1,$(BUILD_TESTING)),,program)
+	@tools/ensure-packages $(or $(PACKAGE_SET),$(if $(filter ON on YES yes TRUE true Y y 1,$(BUILD_TESTING)),all,program))
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD := build-sanitize
@@ -110,6 +114,7 @@ FUZZ_SECONDS ?= 60
 FUZZERS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzzer.cpp)))
 .PHONY: fuzz
 ## run every libFuzzer harness for FUZZ_SECONDS (clang)
+fuzz: PACKAGE_SET := fuzz
 fuzz: packages
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ \
 	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_FUZZ=ON \
@@ -204,7 +209,7 @@ test-windows:
 	@tools/ensure-packages windows
 	@cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) --target wine_prefix
-	@$(MAKE) BUILD=$(WINDOWS_BUILD) test
+	@$(MAKE) BUILD=$(WINDOWS_BUILD) PACKAGE_SET=windows test
 
 # The Windows release: talvoran.exe, built without the tests, with the
 # README and the licence in one zip named after the version.
@@ -223,17 +228,19 @@ dist-windows:
 	  rm -f $$name.zip && (cd $(WINDOWS_DIST_BUILD) && zip -q -r -X ../$$name.zip $$name) && \
 	  echo "$$name.zip"
 
-# The layout of every C++ file: clang-format 14 with the tree's .clang-format.
+# The layout of every C++ file: clang-format 14 with the tree's .clang-format,
+# on the files of tools/source-files (git's, or an unpacked tarball's).
 CLANG_FORMAT ?= clang-format-14
-FORMATTED = git ls-files -z -- '*.cpp' '*.h'
 .PHONY: format format-check
 ## lay out every C++ file with clang-format 14
 format:
-	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) -i
+	@tools/ensure-packages format
+	@CLANG_FORMAT=$(CLANG_FORMAT) tools/clang-format-sources
 
 ## check that every C++ file is laid out as make format would
 format-check:
-	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
+	@tools/ensure-packages format
+	@CLANG_FORMAT=$(CLANG_FORMAT) tools/clang-format-sources --check
 
 ## remove every build folder
 clean:
