@@ -27,7 +27,7 @@ add_test(NAME readme_examples
 if(NOT CMAKE_CROSSCOMPILING)
   add_test(NAME install
     COMMAND sh ${PACKAGE_TESTS}/check_install.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
-      ${PROJECT_VERSION})
+      ${TALVORAN_VERSION})
 endif()
 # A cross build's toolchain file, as CMake found it: from the build folder,
 # else from the source folder.
@@ -67,8 +67,9 @@ if(NOT WIN32)
       ${CMAKE_CXX_COMPILER})
 endif()
 add_test(NAME release
-  COMMAND sh ${PACKAGE_TESTS}/check_release.sh ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR}/NEWS
-    ${EXAMPLES_BINDIR}/talvoran ${CMAKE_BINARY_DIR}/talvoran.1 "epoch=$ENV{SOURCE_DATE_EPOCH}")
+  COMMAND sh ${PACKAGE_TESTS}/check_release.sh ${PROJECT_VERSION} ${TALVORAN_VERSION}
+    ${CMAKE_SOURCE_DIR}/NEWS ${CMAKE_SOURCE_DIR}/LICENSE ${EXAMPLES_BINDIR}/talvoran
+    ${CMAKE_BINARY_DIR}/talvoran.1 "epoch=$ENV{SOURCE_DATE_EPOCH}" "commit=${TALVORAN_VERSION_EPOCH}")
 
 # A Windows build: its programs load only Windows' DLLs, and since the
 # end-to-end tests cannot start them, scripts run every transcript and the

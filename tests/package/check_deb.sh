@@ -35,7 +35,7 @@ installed=$(files | grep -v '^\./log$')
 $installed
 expected:
 $expected"
-shown=$("$root/usr/bin/talvoran" --version)
+shown=$("$root/usr/bin/talvoran" --version | head -n 1)
 [ "$shown" = "talvoran ${version%-*}" ] || fail "the installed program says \"$shown\", the package is $version"
 zcat "$root/usr/share/man/man1/talvoran.1.gz" | grep -q "^\.TH TALVORAN 1 [^ ]* \"talvoran ${version%-*}\"" ||
   fail "the installed manual page is not version ${version%-*}"
