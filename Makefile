@@ -14,7 +14,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test bench bench-waits exhaustive install uninstall configure packages clean help
+.PHONY: all program run test bench bench-waits exhaustive install install-strip uninstall configure packages clean help
 
 ## build the program, build/talvoran (the same as make program)
 all: program
@@ -69,6 +69,10 @@ exhaustive: configure
 ## install into $(DESTDIR)$(PREFIX); PREFIX is /usr/local
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+## make install with the program stripped of its symbols and debug information
+install-strip: program
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip
 
 ## remove what make install put there, under the same PREFIX and DESTDIR
 uninstall: program
@@ -173,28 +177,29 @@ $(CROSS_TESTS): test-%:
 	  -DTALVORAN_PROCESSOR=$* >/dev/null
 	@$(MAKE) BUILD=build-$* test
 
-# The release tarball, made from git: the files committed at HEAD.
+# The release tarball, from git's commits or again from an unpacked tarball
+# (tools/make-dist). The targets built on it make it first, so that they
+# stop before installing anything where it cannot be made.
 .PHONY: dist distcheck reproducible
-## the release tarball talvoran-VERSION.tar.gz of the files committed at HEAD
+## the release tarball talvoran-VERSION.tar.gz (VERSION-N-gHASH after a release) of the files committed at HEAD
 dist:
 	@tools/make-dist
 
 ## make dist, then build, test, install and uninstall from the tarball where there is no git
 distcheck:
-	@tarball=$$(tools/make-dist) && sh tests/package/check_dist.sh . "$$tarball"
+	@tarball=$$(tools/make-dist) && tools/ensure-packages all && sh tests/package/check_dist.sh . "$$tarball"
 
 ## build the program from the tarball in two folders and compare the bytes
 reproducible:
-	@tools/ensure-packages program
-	@tarball=$$(tools/make-dist) && sh tests/package/check_reproducible.sh "$$tarball"
+	@tarball=$$(tools/make-dist) && tools/ensure-packages program && \
+	  sh tests/package/check_reproducible.sh "$$tarball"
 
 # The Debian package of the release, from its tarball (packaging/build-deb).
 .PHONY: deb
 ## a Debian package of the release tarball, lintian-clean, installed and purged in a scratch root
 deb:
-	@tools/ensure-packages deb
-	@tarball=$$(tools/make-dist) && deb=$$(packaging/build-deb "$$tarball" .) && \
-	  sh tests/package/check_deb.sh "$$deb"
+	@tarball=$$(tools/make-dist) && tools/ensure-packages deb && deb=$$(packaging/build-deb "$$tarball" .) && \
+	  version=$$(basename "$$tarball" .tar.gz) && sh tests/package/check_deb.sh "$$deb" "$${version#talvoran-}"
 
 # The cross build for 64-bit Windows with MinGW-w64, and its tests under
 # wine: the suites that need no terminal, every redirected transcript, the

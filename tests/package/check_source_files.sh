@@ -18,6 +18,10 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { printf 'source files: %s\n' "$*"; failed=$((failed + 1)); }
 
+if [ ! -e "$top/.git" ] && [ ! -f "$top/MANIFEST" ]; then
+  echo "source files: $top is neither a git work tree nor an unpacked tarball: no list to check"
+  exit 77
+fi
 "$top/tools/source-files" > "$work/files" || exit 1
 [ -s "$work/files" ] || { echo "source files: the list is empty"; exit 1; }
 

@@ -216,12 +216,13 @@ FOREIGN=armel check "cross, the lists there, not root: the libraries unpacked" "
 # recursive makes, which print theirs).
 top=$(dirname "$1")/..
 for row in "run program" "test all" "format format" "format-check format" "deb deb" \
-  "dist-windows windows-dist" "test-windows windows windows" "fuzz fuzz"; do
+  "dist-windows windows-dist" "test-windows windows windows" "fuzz fuzz" "distcheck all" \
+  "reproducible program"; do
   set -- $row
   target=$1
   shift
   asked=$(MAKEFLAGS= MAKELEVEL= make -n -s -C "$top" BUILD="$work/no-build" "$target" 2> /dev/null |
-    sed -n 's/^tools\/ensure-packages *\([^ ;]*\).*/\1/p' | tr '\n' ' ')
+    grep -o 'tools/ensure-packages [a-z0-9-]*' | sed 's/.* //' | tr '\n' ' ')
   if [ "$asked" != "$* " ]; then
     failed=$((failed + 1))
     echo "FAILED: make $target asks tools/ensure-packages for: ${asked:-nothing} (expected: $*)"
