@@ -66,7 +66,7 @@ if(NOT WIN32)
   endif()
   add_test(NAME hardening
     COMMAND sh ${PACKAGE_TESTS}/check_hardening.sh $<TARGET_FILE:talvoran> ${CMAKE_BINARY_DIR}
-      ${FORTIFY_EXPECTED} ${CMAKE_SYSTEM_PROCESSOR})
+      ${FORTIFY_EXPECTED} ${CMAKE_SYSTEM_PROCESSOR} ${CMAKE_CXX_COMPILER})
   add_test(NAME user_flags
     COMMAND sh ${PACKAGE_TESTS}/check_user_flags.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
       ${CMAKE_CXX_COMPILER})
