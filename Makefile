@@ -216,22 +216,15 @@ test-windows:
 	@cmake --build $(WINDOWS_BUILD) --target wine_prefix
 	@$(MAKE) BUILD=$(WINDOWS_BUILD) PACKAGE_SET=windows test
 
-# The Windows release: talvoran.exe, built without the tests, with the
-# README and the licence in one zip named after the version.
+# The Windows release (packaging/build-windows-zip), built without the tests.
 WINDOWS_DIST_BUILD := build-windows-dist
-## the Windows release talvoran-VERSION-windows-x86_64.zip: talvoran.exe, README.md, LICENSE
+## the Windows release talvoran-VERSION-windows-x86_64.zip: talvoran.exe, README.txt, MANUAL.txt, NEWS.txt, LICENSE.txt
 dist-windows:
 	@tools/ensure-packages windows-dist
 	@cmake -S . -B $(WINDOWS_DIST_BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=OFF \
 	  -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) >/dev/null
 	cmake --build $(WINDOWS_DIST_BUILD) -j $(JOBS) --target talvoran
-	@version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_DIST_BUILD)/CMakeCache.txt); \
-	  name=talvoran-$$version-windows-x86_64; stage=$(WINDOWS_DIST_BUILD)/$$name; \
-	  rm -rf $$stage && mkdir -p $$stage && \
-	  cp $(WINDOWS_DIST_BUILD)/talvoran.exe README.md LICENSE $$stage/ && \
-	  x86_64-w64-mingw32-strip $$stage/talvoran.exe && \
-	  rm -f $$name.zip && (cd $(WINDOWS_DIST_BUILD) && zip -q -r -X ../$$name.zip $$name) && \
-	  echo "$$name.zip"
+	@packaging/build-windows-zip $(WINDOWS_DIST_BUILD) .
 
 # The layout of every C++ file: clang-format 14 with the tree's .clang-format,
 # on the files of tools/source-files (git's, or an unpacked tarball's).

@@ -19,6 +19,11 @@ else()
 endif()
 
 configure_file(${CMAKE_SOURCE_DIR}/doc/talvoran.1.in ${CMAKE_BINARY_DIR}/talvoran.1 @ONLY)
+if(WIN32)
+  # The zip's README, with the version and the contact
+  # (packaging/build-windows-zip, make dist-windows).
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/README.txt @ONLY)
+endif()
 
 install(TARGETS talvoran RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/talvoran.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

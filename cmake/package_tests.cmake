@@ -78,7 +78,7 @@ add_test(NAME release
 
 # A Windows build: its programs load only Windows' DLLs, and since the
 # end-to-end tests cannot start them, scripts run every transcript and the
-# failures of the redirected streams.
+# failures of the redirected streams; its release zip is reproducible.
 if(WIN32)
   add_test(NAME windows_dlls
     COMMAND sh ${PACKAGE_TESTS}/check_windows_dlls.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:talvoran>)
@@ -86,4 +86,10 @@ if(WIN32)
     COMMAND sh ${PACKAGE_TESTS}/check_transcripts.sh ${TALVORAN_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/data)
   add_test(NAME failing_streams
     COMMAND sh ${PACKAGE_TESTS}/check_windows_streams.sh ${TALVORAN_PROGRAM})
+  # The release zip, made twice from two builds of the program.
+  if(TOOLCHAIN_FILE AND CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME windows_zip
+      COMMAND sh ${PACKAGE_TESTS}/check_windows_zip.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
+        ${TOOLCHAIN_FILE} ${TALVORAN_PROGRAM} ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endif()
 endif()

@@ -144,7 +144,7 @@ check "format: clang-format alone" "$debian" "" 1000 online format 1 \
 check "windows-dist: the cross compiler, zip and groff, no test package" "$debian" "" 1000 online \
   windows-dist 1 "apt-get install -y --no-install-recommends cmake make $mingw zip groff-base\$" ""
 check "windows: wine and GoogleTest's sources, not the POSIX libraries" "$debian" "" 1000 online \
-  windows 1 "apt-get install -y --no-install-recommends cmake make $mingw wine wine64 libgtest-dev man-db zip groff-base\$" ""
+  windows 1 "apt-get install -y --no-install-recommends cmake make $mingw wine wine64 libgtest-dev man-db zip unzip groff-base\$" ""
 check "peer: the tests and the peer library" "$debian" "$all" 1000 online peer 1 \
   'apt-get install -y --no-install-recommends libhamlib-dev$' ""
 check "an unknown set: the usage" "$debian" "$all" 1000 online windowz 2 'usage: tools/ensure-packages' ""
@@ -221,7 +221,10 @@ for row in "run program" "test all" "format format" "format-check format" "deb d
   set -- $row
   target=$1
   shift
-  asked=$(MAKEFLAGS= MAKELEVEL= make -n -s -C "$top" BUILD="$work/no-build" "$target" 2> /dev/null |
+  # Not the settings of a make this test runs under (make test-windows
+  # passes PACKAGE_SET down, and make exports it).
+  asked=$(unset MAKEFLAGS MAKELEVEL PACKAGE_SET BUILD_TESTING WERROR CMAKE_FLAGS
+    make -n -s -C "$top" BUILD="$work/no-build" "$target" 2> /dev/null |
     grep -o 'tools/ensure-packages [a-z0-9-]*' | sed 's/.* //' | tr '\n' ' ')
   if [ "$asked" != "$* " ]; then
     failed=$((failed + 1))
