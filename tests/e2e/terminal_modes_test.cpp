@@ -286,6 +286,7 @@ TEST(TerminalModes, ATerminalThatCannotPlaceTheCursorGetsPlainLines) {
     term.send("gem12\r");  // g is a key at once: no line editing of the terminal's
     ASSERT_TRUE(shows("Grid square = EM12LL      \r\r\n\r\r\nLAT   (DD.MM) = 32.28 \r\r\n"))
         << escaped(term.raw());
+    ASSERT_TRUE(shows("< Press a key to continue >")) << escaped(term.raw());
     if (way_out) {
       term.signal(way_out);
       ASSERT_TRUE(term.wait_until([&] { return term.exited(); }));
@@ -294,6 +295,8 @@ TEST(TerminalModes, ATerminalThatCannotPlaceTheCursorGetsPlainLines) {
       ASSERT_EQ(term.wait_for_exit(), 0);
     }
     EXPECT_EQ(term.raw().find('\x1b'), std::string::npos) << escaped(term.raw());
+    // The shell's prompt comes at the start of a line, the signal's way too.
+    EXPECT_TRUE(term.raw().ends_with("\n")) << way_out << ": " << escaped(term.raw());
     EXPECT_TRUE(term.termios_restored()) << way_out;
   }
 }

@@ -22,6 +22,7 @@ volatile sig_atomic_t g_break = 0;
 volatile sig_atomic_t g_repaint = 0;
 // The run hands the terminal back: from then on no handler touches it.
 volatile sig_atomic_t g_handed_back = 0;
+volatile sig_atomic_t g_line_open = 0;
 int g_pipe[2] = {-1, -1};
 TerminalHandBack g_terminal;
 // The hand back whole, however long the terminal's strings are: a copy of
@@ -154,6 +155,8 @@ void on_stop(int) {
 // raised again is delivered with its default action once this returns.
 void on_fatal(int signal) {
   if (!g_handed_back) hand_terminal_back();
+  if (!g_handed_back && g_line_open && g_terminal.line_fd >= 0) [[maybe_unused]]
+    ssize_t n = ::write(g_terminal.line_fd, "\r\n", 2);
   give_input_back();
   ::raise(signal);
 }
@@ -205,6 +208,7 @@ void ProcessSignals::install(const TerminalHandBack& terminal) {
   g_break = 0;
   g_repaint = 0;
   g_handed_back = 0;
+  g_line_open = 0;
   set_action(SIGINT, on_break, SA_RESTART);
   set_action(SIGWINCH, on_repaint, SA_RESTART);
   set_action(SIGCONT, on_continue, SA_RESTART);
@@ -252,6 +256,10 @@ void ProcessSignals::replace_hand_back(std::string_view bytes) {
 
 void ProcessSignals::handing_back() {
   g_handed_back = 1;
+}
+
+void ProcessSignals::line_open(bool open) {
+  g_line_open = open;
 }
 
 void ProcessSignals::hand_back_terminal() {

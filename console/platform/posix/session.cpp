@@ -149,6 +149,8 @@ void PlatformSession::State::find_streams() {
 }
 
 int PlatformSession::State::write_output(std::string_view bytes) {
+  if (hand_back_plan_.line_fd >= 0 && !bytes.empty())
+    ProcessSignals::line_open(bytes.back() != '\n');
   if (output_at_ < 0) return write_or_error(output_fd_, bytes);
   if (!write_all_at(output_fd_, bytes, output_at_)) return errno;
   output_at_ += static_cast<off_t>(bytes.size());
@@ -167,6 +169,7 @@ void PlatformSession::State::plan_hand_back() {
     plan.output_fd = output_fd_;
     plan.bytes = hand_back_;
   }
+  if (output_terminal_ && !output_console_) plan.line_fd = output_fd_;
   // Keys from the terminal while the output goes elsewhere: the bell and
   // keypad transmit mode go to the keyboard's terminal.
   if (input_console_ && !output_console_) {
