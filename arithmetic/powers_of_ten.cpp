@@ -16,7 +16,7 @@ constexpr std::array<PowerOfTen, 38> table_entries() {
     for (int group = 0; group < 3; ++group) {
       for (int digit = 1; digit <= kDigits[group]; ++digit) {
         int exponent = digit * kWeights[group] * (half == 0 ? 1 : -1);
-        entries[next++] = {exponent, kPowers.at[half][group][digit]};
+        entries[next++] = {exponent, kExtendedPowers.at[half][group][digit]};
       }
     }
   }

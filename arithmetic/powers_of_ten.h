@@ -90,7 +90,7 @@ struct PowerTable {
 #if defined(__ELF__)
 [[gnu::visibility("hidden")]]
 #endif
-inline constexpr PowerTable kPowers = [] {
+inline constexpr PowerTable kExtendedPowers = [] {
   PowerTable table{};
   for (int half = 0; half < 2; ++half) {
     for (int group = 0; group < 3; ++group) {
@@ -109,7 +109,7 @@ inline constexpr PowerTable kPowers = [] {
 // which no Number shown needs and only a typed value far outside the single
 // range does; its factor is skipped when its digit is zero.
 inline Extended scale_by_power_of_ten(Extended y, int n) {
-  const auto& half = kPowers.at[n < 0 ? 1 : 0];
+  const auto& half = kExtendedPowers.at[n < 0 ? 1 : 0];
   unsigned magnitude = static_cast<unsigned>(n < 0 ? -n : n);
   y *= half[0][magnitude & 7];
   y *= half[1][(magnitude >> 3) & 7];
