@@ -11,39 +11,30 @@
 #include "console/platform/terminal_display.h"
 #include "console/platform/windows/console_bell.h"
 #include "console/platform/windows/console_input.h"
+#include "console/platform/windows/console_modes.h"
 #include "console/platform/windows/console_signals.h"
 #include "console/platform/windows/handle_io.h"
 #include "console/platform/windows/port_printer.h"
 #include "console/platform/windows/stream_input.h"
+#include "console/platform/windows/window_watch.h"
 
 namespace talvoran {
 namespace {
 
-// Raw keys: no line editing, no echo, Ctrl+C a key rather than the
-// system's, no mouse records; the window's size changes come as records.
-// Quick edit and the insert mode are the user's, and stay as they were.
-DWORD raw_input_mode(DWORD mode) {
-  mode &= ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                              ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
-  return mode | ENABLE_WINDOW_INPUT;
-}
-
-// The screens are drawn with control sequences; a line feed does not go
-// back to column 1 by itself.
-DWORD drawing_output_mode(DWORD mode) {
-  return mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
-         DISABLE_NEWLINE_AUTO_RETURN;
-}
-
-TerminalSize window_size(HANDLE output) {
-  TerminalSize size;
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (::GetConsoleScreenBufferInfo(output, &info)) {
-    size.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    size.columns = info.srWindow.Right - info.srWindow.Left + 1;
-  }
-  return size;
-}
+// The console's modes are worked out without the system's headers; their
+// values are the system's.
+static_assert(mode_flag::processed_input == ENABLE_PROCESSED_INPUT &&
+              mode_flag::line_input == ENABLE_LINE_INPUT &&
+              mode_flag::echo_input == ENABLE_ECHO_INPUT &&
+              mode_flag::window_input == ENABLE_WINDOW_INPUT &&
+              mode_flag::mouse_input == ENABLE_MOUSE_INPUT &&
+              mode_flag::insert == ENABLE_INSERT_MODE &&
+              mode_flag::quick_edit == ENABLE_QUICK_EDIT_MODE &&
+              mode_flag::extended_flags == ENABLE_EXTENDED_FLAGS &&
+              mode_flag::virtual_terminal_input == ENABLE_VIRTUAL_TERMINAL_INPUT &&
+              mode_flag::processed_output == ENABLE_PROCESSED_OUTPUT &&
+              mode_flag::virtual_terminal_processing == ENABLE_VIRTUAL_TERMINAL_PROCESSING &&
+              mode_flag::no_auto_return == DISABLE_NEWLINE_AUTO_RETURN && kUtf8CodePage == CP_UTF8);
 
 bool console_mode(HANDLE h, DWORD* mode) {
   return h != nullptr && ::GetConsoleMode(h, mode);
@@ -112,14 +103,14 @@ void PlatformSession::State::plan_hand_back() {
     hand_back_ = hand_back_bytes(caps_);
     plan.output = output_;
     plan.output_mode = output_mode_;
-    plan.output_code_page = ::GetConsoleOutputCP();
+    UINT code_page = ::GetConsoleOutputCP();
+    if (code_page != 0 && run_output_code_page(code_page) != 0) plan.output_code_page = code_page;
     plan.cursor_saved = ::GetConsoleCursorInfo(output_, &plan.cursor);
     plan.bytes = hand_back_;
   }
   if (input_console_) {
     plan.input = input_;
     plan.input_mode = input_mode_;
-    plan.input_code_page = ::GetConsoleCP();
   }
 }
 
@@ -130,20 +121,17 @@ void PlatformSession::State::install_handlers() {
 
 void PlatformSession::State::take_console() {
   const ConsoleHandBack& plan = hand_back_plan_;
-  if (input_console_ && ::SetConsoleMode(input_, raw_input_mode(input_mode_)))
+  if (input_console_ && ::SetConsoleMode(input_, run_input_mode(input_mode_)))
     undo_.push([h = input_, mode = input_mode_] { ::SetConsoleMode(h, mode); });
   // A console that cannot read control sequences (before Windows 10) is
   // written as a redirected output is, in lines.
-  if (output_console_ && ::SetConsoleMode(output_, drawing_output_mode(output_mode_))) {
+  if (output_console_ && ::SetConsoleMode(output_, run_output_mode(output_mode_))) {
     undo_.push([h = output_, mode = output_mode_] { ::SetConsoleMode(h, mode); });
   } else {
     output_console_ = false;
   }
-  // Typed characters come as UTF-16 whatever the code pages; the output
-  // draws the code page's symbols in UTF-8.
-  if (input_console_ && plan.input_code_page != 0 && ::SetConsoleCP(CP_UTF8))
-    undo_.push([cp = plan.input_code_page] { ::SetConsoleCP(cp); });
-  if (output_console_ && plan.output_code_page != 0 && ::SetConsoleOutputCP(CP_UTF8))
+  if (output_console_ && plan.output_code_page != 0 &&
+      ::SetConsoleOutputCP(run_output_code_page(plan.output_code_page)))
     undo_.push([cp = plan.output_code_page] { ::SetConsoleOutputCP(cp); });
   if (plan.cursor_saved) {
     undo_.push([h = output_, cursor = plan.cursor] {
@@ -156,18 +144,18 @@ void PlatformSession::State::take_console() {
 
 void PlatformSession::State::build_display() {
   if (output_console_) {
-    drawn_size_ = window_size(output_);
+    drawn_size_ = console_window_size(output_);
     auto terminal = std::make_unique<TerminalDisplay>(
         caps_, Charset::of_environment(),
         [h = output_](std::string_view bytes) {
           if (!write_all(h, bytes)) end_on_output_failure(static_cast<int>(::GetLastError()));
         },
-        [this] { return drawn_size_ = window_size(output_); });
-    // A window-buffer-size record, or a window that is not the size last
-    // drawn (the console sends no record when only the window changes).
+        [this] { return drawn_size_ = console_window_size(output_); });
+    // A window-buffer-size record or the window watch, or a window that is
+    // not the size last drawn.
     terminal->set_repaint_check([this] {
       bool resized = console_keys_ && console_keys_->take_resize();
-      TerminalSize now = window_size(output_);
+      TerminalSize now = console_window_size(output_);
       return resized || now.rows != drawn_size_.rows || now.columns != drawn_size_.columns;
     });
     TerminalDisplay* shown = terminal.get();
@@ -182,7 +170,8 @@ void PlatformSession::State::build_display() {
 
 void PlatformSession::State::build_key_source() {
   if (input_console_) {
-    auto console = std::make_unique<ConsoleInput>(input_, signals_);
+    auto console =
+        std::make_unique<ConsoleInput>(input_, signals_, output_console_ ? output_ : nullptr);
     console_keys_ = console.get();
     keys_ = std::move(console);
   } else {
