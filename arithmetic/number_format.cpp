@@ -28,7 +28,6 @@ constexpr std::array<char, 200> kTwoDigits = [] {
 // z as a base-2 fraction with 67 bits after the point: the bits above 2^64
 // in high, the rest in low.
 constexpr int kFractionBits = 67;
-constexpr std::uint64_t kFractionHighMask = (std::uint64_t{1} << (kFractionBits - 64)) - 1;
 // 922 * 2^-64 in units of 2^-67.
 constexpr std::uint64_t kDigitMargin = 922 << (kFractionBits - 64);
 
