@@ -157,8 +157,10 @@ void store_digits(char* p, std::uint64_t word) {
 // The text of the steps as they read (sixteen digits of the fraction, then
 // the rounding by the eighth), with fewer steps taken one after the other:
 // the seven digits rounded at once, as an integer, and no branch on the sign
-// or on a digit. The tests hold it against the steps taken one by one.
-std::size_t write_number_text(float x, char* out) {
+// or on a digit. The tests hold it against the steps taken one by one. On a
+// 64-byte boundary, so that its speed does not depend on where the linker
+// puts it (elsewhere it has been 2 % faster or slower).
+[[gnu::aligned(64)]] std::size_t write_number_text(float x, char* out) {
   std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
   std::uint32_t magnitude = bits & 0x7FFFFFFF;
   if (magnitude == 0) {
