@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
-#include "console/run_error.h"
+#include "arithmetic/number_format.h"
+#include "arithmetic/number_reading.h"
+#include "arithmetic/powers_of_ten.h"
+#include "tests/support/number_text_steps.h"
 #include "tests/support/parse_outcome.h"
 
 namespace talvoran {
@@ -235,16 +237,18 @@ TEST(QuickDecimal, TheMarginCoversTheErrorOfEveryPower) {
 
 using Outcome = testing::ParseOutcome;
 
-Outcome outcome(ParsedNumber (*parse)(std::string_view, std::size_t), const std::string& text) {
-  return testing::parse_outcome(parse, text);
+Outcome outcome(NumberReading (*read)(std::string_view, std::size_t), const std::string& text) {
+  return testing::parse_outcome(read(text, 0));
 }
+
+using testing::read_number_by_steps;
 
 // Counts and shows the texts on which the two readings differ.
 int disagreements(const std::vector<std::string>& texts) {
   int count = 0;
   for (const std::string& text : texts) {
-    Outcome quick = outcome(parse_number, text);
-    Outcome steps = outcome(parse_number_by_steps, text);
+    Outcome quick = outcome(read_number, text);
+    Outcome steps = outcome(read_number_by_steps, text);
     if (quick != steps && ++count <= 10) {
       ADD_FAILURE() << "\"" << text << "\": " << std::hex << quick.bits << " end " << quick.end
                     << " error " << std::dec << quick.error << ", by the steps " << std::hex
@@ -310,7 +314,7 @@ TEST(QuickDecimal, AgreesWithTheExtendedStepsJustOutsideTheLeastMargin) {
       {"726228514420545208E-51", 1025},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(outcome(parse_number, c.text), outcome(parse_number_by_steps, c.text))
+    EXPECT_EQ(outcome(read_number, c.text), outcome(read_number_by_steps, c.text))
         << c.text << " (read wrong by a margin below " << c.margin << ")";
   }
 }
@@ -432,7 +436,7 @@ TEST(QuickDecimal, ShortReadingLeavesProductsNextToHalfWayPoints) {
   ASSERT_EQ(below, (std::uint64_t{1} << 28) - 1)
       << "the product lies one unit below a half-way point";
   for (const char* text : {"93137999e-40", "-93137999e-40", "93137999D-40"})
-    EXPECT_EQ(outcome(parse_number, text), outcome(parse_number_by_steps, text)) << text;
+    EXPECT_EQ(outcome(read_number, text), outcome(read_number_by_steps, text)) << text;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <type_traits>
 
-#include "console/number_text.h"
+#include "arithmetic/powers_of_ten.h"
 #include "tests/support/extended_operands.h"
 #include "tests/support/extended_twin.h"
 

@@ -15,8 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/number_text.h"
+#include "arithmetic/number_format.h"
 #include "tests/support/exact_decimal.h"
+#include "tests/support/number_text_steps.h"
 
 namespace {
 
@@ -78,6 +79,6 @@ int main() {
   std::uint64_t mismatches = compare_all("exact", testing::kExactLowBits, testing::kExactHighBits,
                                          [](float x) { return testing::exact_display_text(x); });
   mismatches += compare_all("steps'", 0, std::uint32_t{1} << 31,
-                            [](float x) { return format_number_by_steps(x); });
+                            [](float x) { return testing::format_number_by_steps(x); });
   return mismatches == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Compares parse_number with its steps taken one by one
-// (parse_number_by_steps) on every short typed number, on all cores:
+// Compares read_number with its steps taken one by one
+// (read_number_by_steps) on every short typed number, on all cores:
 //  - every text of one to eight digits with at most one point, bare and
 //    with a minus sign;
 //  - every N from 1 to 10^8 - 1 with every exponent from -46 to 39
@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "arithmetic/decimal_fast_path.h"
-#include "console/number_text.h"
+#include "arithmetic/number_reading.h"
+#include "tests/support/number_text_steps.h"
 #include "tests/support/parse_outcome.h"
 
 namespace {
@@ -47,8 +48,8 @@ int shown = 0;
 // Compares the two readings of text; returns the steps'.
 Outcome compare(std::string_view text, Totals& totals) {
   ++totals.compared;
-  Outcome quick = parse_outcome(talvoran::parse_number, text);
-  Outcome steps = parse_outcome(talvoran::parse_number_by_steps, text);
+  Outcome quick = parse_outcome(talvoran::read_number(text, 0));
+  Outcome steps = parse_outcome(talvoran::testing::read_number_by_steps(text, 0));
   if (quick == steps) return steps;
   ++totals.mismatches;
   std::lock_guard lock(report);
