@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: MIT
+// The page, talvoran.html, opened from disk in headless Chromium: every
+// transcript through its byte streams, keys typed as a person types them
+// (a desktop keyboard, an on-screen keyboard, the page's buttons), and the
+// screen read back from the page, its colours, cursor and scaling included;
+// no request of any kind leaves the page. Each wait is for the page's state,
+// with a deadline.
+//   node --test page_test.mjs (TALVORAN_PAGE: the page, TALVORAN_DATA: tests/data)
+import assert from 'node:assert/strict';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launch, pageUrl, screenRows } from './browser.mjs';
+
+const PAGE = process.env.TALVORAN_PAGE || '../../build-web/talvoran.html';
+const DATA = process.env.TALVORAN_DATA || '../data';
+const DEADLINE = 10000;
+
+const MENU = {
+  1: 'TALVORAN          By Tollandor (QZ0XX)',
+  3: 'Which do you want to convert FROM?',
+  5: 'Lat/Lon   Grid   Quit',
+};
+const LATITUDE_PROMPT = 'LAT  (DD.MM)? ';
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// A new tab on the page, every request it makes kept in `requests`.
+async function openPage(viewport = { width: 1024, height: 640 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  await page.goto(pageUrl(PAGE), { waitUntil: 'load' });
+  page.requests = requests;
+  page.errors = errors;
+  return page;
+}
+
+// Waits until each listed row (row number: text, trailing blanks cut)
+// shows; fails with the wanted and the shown rows side by side.
+async function waitForRows(page, rows) {
+  try {
+    await page.waitForFunction(
+      (want) =>
+        Object.entries(want).every(
+          ([r, text]) =>
+            document.querySelectorAll('#screen .row')[r - 1].textContent.replace(/ +$/, '') === text,
+        ),
+      { polling: 'mutation', timeout: DEADLINE },
+      rows,
+    );
+  } catch (e) {
+    const shown = await screenRows(page);
+    const lines = Object.entries(rows).map(
+      ([r, text]) => `row ${r}: want "${text}", shown "${shown[r - 1]}"`,
+    );
+    throw new Error(`the screen did not show what was wanted:\n${lines.join('\n')}\n${shown.join('\n')}`);
+  }
+}
+
+// Waits for the cursor's state on the page (shape, row, column).
+async function waitForCursor(page, want) {
+  await page.waitForFunction(
+    (w) => {
+      const c = document.getElementById('cursor').dataset;
+      return Object.entries(w).every(([k, v]) => String(c[k]) === String(v));
+    },
+    { polling: 'mutation', timeout: DEADLINE },
+    want,
+  );
+}
+
+// Waits until the program sleeps with no deadline: every key it has been
+// given is taken, and a wait of its own that lets keys go by (the moment
+// before the last key wait) is over.
+async function waitForIdle(page) {
+  await page.waitForFunction(() => window.talvoran.run.idle, { polling: 20, timeout: DEADLINE });
+}
+
+async function waitForEnd(page) {
+  await page.waitForSelector('#ended:not([hidden])', { timeout: DEADLINE });
+}
+
+describe('the page', () => {
+  test('makes no request but for itself, and reports no error', async () => {
+    const page = await openPage();
+    await waitForRows(page, MENU);
+    await page.keyboard.type('l32.47\r96.48\r');
+    await waitForRows(page, { 8: 'Grid square = EM12OS' });
+    const self = pageUrl(PAGE);
+    assert.deepEqual(page.requests.filter((u) => u !== self), []);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('gives every transcript byte for byte through its byte streams', async () => {
+    const page = await openPage();
+    const names = readdirSync(DATA).filter((f) => f.endsWith('.in')).map((f) => f.slice(0, -3));
+    assert.ok(names.length >= 15, `only ${names.length} transcripts in ${DATA}`);
+    for (const name of names) {
+      const input = [...readFileSync(join(DATA, `${name}.in`))];
+      const result = await page.evaluate(async (bytes) => {
+        const r = await window.talvoran.runStreams(new Uint8Array(bytes));
+        return { status: r.status, output: [...r.output], errors: r.errors };
+      }, input);
+      const want = readFileSync(join(DATA, `${name}.out`));
+      assert.deepEqual(Buffer.from(result.output), want, `${name}: the output differs`);
+      assert.equal(result.status, 0, `${name}: exit status`);
+      assert.equal(result.errors, '', `${name}: errors`);
+    }
+    await page.close();
+  });
+
+  test('answers the command line through its byte streams', async () => {
+    const page = await openPage();
+    const result = await page.evaluate(async () => {
+      const r = await window.talvoran.runStreams('32.47 96.48\nJJ00aa\n', ['-l']);
+      return { status: r.status, output: new TextDecoder().decode(r.output), errors: r.errors };
+    });
+    assert.equal(result.output.split('\n')[0].trim(), 'EM12OS');
+    assert.notEqual(result.errors, '', 'the line that is no position is told of');
+    await page.close();
+  });
+
+  test('draws the menu in its colours, the title and hot keys in reverse video', async () => {
+    const page = await openPage();
+    await waitForRows(page, MENU);
+    const spans = await page.$$eval('#screen .row', (rows) =>
+      [0, 4].map((r) => [...rows[r].children].map((s) => [s.className, s.textContent.trimEnd()])),
+    );
+    assert.deepEqual(spans[0].slice(0, 2), [
+      ['f0 b7', 'TALVORAN'],
+      ['f7 b0', '          By Tollandor (QZ0XX)'],
+    ]);
+    assert.deepEqual(
+      spans[1].filter(([c]) => c === 'f0 b7').map(([, t]) => t),
+      ['L', 'G', 'Q'],
+    );
+    const colours = await page.$eval('#screen .row span', (s) => {
+      const style = getComputedStyle(s);
+      return [style.color, style.backgroundColor];
+    });
+    assert.deepEqual(colours, ['rgb(0, 0, 0)', 'rgb(170, 170, 170)']);
+    await waitForCursor(page, { shape: 'hidden' });
+    await page.close();
+  });
+
+  test('converts a position and a square typed key by key, with the cursor in its shapes', async () => {
+    const page = await openPage();
+    await waitForRows(page, MENU);
+    await page.keyboard.press('l');
+    await waitForRows(page, { 1: 'LAT/LON', 5: LATITUDE_PROMPT.trimEnd() });
+    await waitForCursor(page, { shape: 'normal', row: 5, column: 15 });
+    await page.keyboard.type('32.47', { delay: 5 });
+    await page.keyboard.press('Home');
+    await page.keyboard.press('Delete');
+    await page.keyboard.press('Insert');
+    await waitForCursor(page, { shape: 'insert', row: 5, column: 15 });
+    await page.keyboard.type('3');
+    await waitForCursor(page, { shape: 'insert', row: 5, column: 16 });
+    await waitForRows(page, { 5: 'LAT  (DD.MM)? 32.47' });
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('96.48');
+    await page.keyboard.press('Enter');
+    await waitForRows(page, { 5: 'LAT  (DD.MM)? 32.47', 6: 'LON (DDD.MM)? 96.48', 8: 'Grid square = EM12OS' });
+    await page.keyboard.press('x');
+    await waitForRows(page, MENU);
+    await page.keyboard.press('g');
+    await page.keyboard.type('jj00aa\r');
+    await waitForRows(page, { 1: 'GRID SQUARE' });
+    const rows = await screenRows(page);
+    assert.ok(rows.some((r) => r.startsWith('Grid square = JJ00AA')), rows.join('\n'));
+    await page.keyboard.press('Escape');
+    await waitForRows(page, MENU);
+    await page.close();
+  });
+
+  test('types from an on-screen keyboard and an input method, Enter included', async () => {
+    const page = await openPage({ width: 412, height: 800, isMobile: true, hasTouch: true });
+    await waitForRows(page, MENU);
+    await page.tap('#screen');
+    // An on-screen keyboard types text into the page's input, not key events.
+    for (const ch of 'l32.47') await page.keyboard.sendCharacter(ch);
+    await page.keyboard.sendCharacter('\n');
+    const session = await page.createCDPSession();
+    await session.send('Input.imeSetComposition', { text: '96.4', selectionStart: 4, selectionEnd: 4 });
+    await session.send('Input.insertText', { text: '96.48' });
+    await page.keyboard.sendCharacter('\n');
+    await waitForRows(page, { 5: 'LAT  (DD.MM)? 32.47', 6: 'LON (DDD.MM)? 96.48', 8: 'Grid square = EM12OS' });
+    assert.equal(await page.$eval('#typing', (t) => t.value), '');
+    await page.close();
+  });
+
+  test('breaks at the menu by its button and by Ctrl+Alt+C, and offers to start again', async () => {
+    for (const how of ['button', 'keys']) {
+      const page = await openPage();
+      await waitForRows(page, MENU);
+      if (how === 'button') {
+        await page.click('#break');
+      } else {
+        await page.keyboard.down('Control');
+        await page.keyboard.down('Alt');
+        await page.keyboard.press('c');
+        await page.keyboard.up('Alt');
+        await page.keyboard.up('Control');
+      }
+      await waitForRows(page, { ...MENU, 7: '*Break*', 8: 'Hit any key to return to system' });
+      assert.equal(await page.$eval('#ended', (e) => e.hidden), true);
+      await waitForIdle(page);
+      await page.keyboard.press('a');
+      await waitForEnd(page);
+      await waitForCursor(page, { shape: 'normal', row: 9, column: 1 });
+      await page.click('#again');
+      await waitForRows(page, { ...MENU, 7: '', 8: '' });
+      await page.keyboard.press('q');
+      await waitForEnd(page);
+      await waitForRows(page, MENU);
+      await page.close();
+    }
+  });
+
+  test('takes Ctrl+C in a typed line as the break, but copies a selection with it', async () => {
+    const page = await openPage();
+    await waitForRows(page, MENU);
+    await page.keyboard.type('l12');
+    await waitForRows(page, { 5: 'LAT  (DD.MM)? 12' });
+    await page.evaluate(() => {
+      const range = document.createRange();
+      range.selectNodeContents(document.querySelectorAll('#screen .row')[0]);
+      window.getSelection().removeAllRanges();
+      window.getSelection().addRange(range);
+    });
+    assert.equal(await page.evaluate(() => window.getSelection().toString().trimEnd()), 'LAT/LON');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    await page.evaluate(() => window.getSelection().removeAllRanges());
+    await page.keyboard.type('3');
+    await waitForRows(page, { 5: 'LAT  (DD.MM)? 123' });
+    await page.keyboard.press('Home');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    await waitForRows(page, { 5: 'LAT  (DD.MM)? 123*Break*', 6: 'Hit any key to return to system' });
+    await page.close();
+  });
+
+  test('stands still on Pause until a key, which the menu does not see', async () => {
+    const page = await openPage();
+    await waitForRows(page, MENU);
+    await page.click('#pause');
+    await page.keyboard.press('l');
+    await page.keyboard.press('Pause');
+    await page.keyboard.press('g');
+    await waitForIdle(page);
+    assert.deepEqual((await screenRows(page)).slice(0, 7), [MENU[1], '', MENU[3], '', MENU[5], '', '']);
+    await page.keyboard.press('l');
+    await waitForRows(page, { 1: 'LAT/LON' });
+    await page.close();
+  });
+
+  test('keeps what the printer echo prints and offers it to be saved', async () => {
+    const page = await openPage();
+    await waitForRows(page, MENU);
+    await page.click('#echo');
+    await page.keyboard.type('l32.47\r96.48\r');
+    await waitForRows(page, { 8: 'Grid square = EM12OS' });
+    await page.waitForSelector('#printer:not([hidden])', { timeout: DEADLINE });
+    // The file offered, as the link to it is clicked.
+    const download = await page.evaluate(async () => {
+      let name = null, blob = null;
+      const click = HTMLAnchorElement.prototype.click;
+      const url = URL.createObjectURL;
+      URL.createObjectURL = (b) => {
+        blob = b;
+        return url(b);
+      };
+      HTMLAnchorElement.prototype.click = function () {
+        name = this.download;
+      };
+      document.getElementById('save').click();
+      HTMLAnchorElement.prototype.click = click;
+      URL.createObjectURL = url;
+      return { name, type: blob.type, text: await blob.text() };
+    });
+    assert.equal(download.type, 'text/plain;charset=utf-8');
+    assert.equal(download.name, 'talvoran-printer.txt');
+    assert.match(download.text, /LAT {2}\(DD\.MM\)\? 32\.47\r\nLON \(DDD\.MM\)\? 96\.48\r\n/);
+    assert.match(download.text, /Grid square = EM12OS/);
+    await page.close();
+  });
+
+  test('fills the window whatever its size', async () => {
+    for (const viewport of [
+      { width: 320, height: 480 },
+      { width: 1920, height: 1080 },
+      { width: 700, height: 300 },
+    ]) {
+      const page = await openPage(viewport);
+      await waitForRows(page, MENU);
+      const fit = await page.evaluate(() => {
+        const s = document.getElementById('screen').getBoundingClientRect();
+        const bar = document.getElementById('bar').offsetHeight;
+        return { width: s.width, height: s.height, room: [innerWidth, innerHeight - bar] };
+      });
+      assert.ok(fit.width <= fit.room[0] + 1 && fit.height <= fit.room[1] + 1, JSON.stringify(fit));
+      assert.ok(fit.width >= fit.room[0] * 0.95 || fit.height >= fit.room[1] * 0.95, JSON.stringify(fit));
+      await page.close();
+    }
+  });
+});
