@@ -223,6 +223,36 @@ dist-windows:
 	  rm -f $$name.zip && (cd $(WINDOWS_DIST_BUILD) && zip -q -r -X ../$$name.zip $$name) && \
 	  echo "$$name.zip"
 
+# The web build with Debian's Emscripten, in build-web/: the page,
+# talvoran.html, and the program for node, talvoran.js (run/talvoran runs
+# it). Emscripten's optimiser needs Debian's node-acorn, which lies where
+# only Debian's own node looks by itself. What drives the browser in the
+# tests (puppeteer-core) is installed from npm by tests/web/package-lock.json
+# into tests/web/node_modules/, again whenever the lock file is newer.
+WEB_BUILD := build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_DRIVER := tests/web/node_modules/.package-lock.json
+.PHONY: web test-web bench-web
+## the page build-web/talvoran.html (Emscripten): the program in one file that opens from disk
+web:
+	@tools/ensure-packages web
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTALVORAN_WERROR=ON >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target talvoran talvoran_page
+
+$(WEB_DRIVER): tests/web/package-lock.json tests/web/package.json
+	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
+
+## the web build's tests: every transcript under node and through the page, keys typed in Chromium
+test-web: web $(WEB_DRIVER)
+	sh tests/package/check_transcripts.sh $(WEB_BUILD)/run/talvoran tests/data
+	cd tests/web && TALVORAN_PAGE=$(CURDIR)/$(WEB_BUILD)/talvoran.html TALVORAN_DATA=$(CURDIR)/tests/data \
+	  node --test --test-reporter=spec page_test.mjs
+
+## the page in headless Chromium: its size, start to menu, key to echo, wake-ups while idle
+bench-web: web $(WEB_DRIVER)
+	cd tests/web && TALVORAN_PAGE=$(CURDIR)/$(WEB_BUILD)/talvoran.html node bench.mjs
+
 # The layout of every C++ file: clang-format 14 with the tree's .clang-format.
 CLANG_FORMAT ?= clang-format-14
 FORMATTED = git ls-files -z -- '*.cpp' '*.h'
@@ -238,7 +268,8 @@ format-check:
 ## remove every build folder
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft \
-	  $(addprefix build-,$(PROCESSORS)) build-sysroot $(WINDOWS_BUILD) $(WINDOWS_DIST_BUILD)
+	  $(addprefix build-,$(PROCESSORS)) build-sysroot $(WINDOWS_BUILD) $(WINDOWS_DIST_BUILD) \
+	  $(WEB_BUILD) $(WEB_THREADS_BUILD) tests/web/node_modules
 
 ## list every target with what it does
 help:

@@ -32,3 +32,10 @@ endfunction()
 # The programs of the tests run under node; their own output goes through
 # Emscripten's standard streams.
 set(WEB_TEST_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1)
+
+# run/talvoran starts talvoran.js under node, as a program by its name (the
+# transcripts' and the examples' checks).
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/run/talvoran
+     CONTENT "#!/bin/sh\nexec node ${CMAKE_BINARY_DIR}/talvoran.js \"$@\"\n")
+file(CHMOD ${CMAKE_BINARY_DIR}/run/talvoran
+     PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
