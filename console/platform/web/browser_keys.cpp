@@ -10,6 +10,9 @@ constexpr std::uint16_t kFirefoxSemicolon = 59, kFirefoxEquals = 61, kFirefoxMin
 constexpr std::uint16_t kOemSemicolon = 0xBA;
 // What Ctrl+Pause is reported as: the Break key.
 constexpr std::uint16_t kCancel = 0x03;
+// Modifier keys the Windows console has no code for: Firefox's Meta, and
+// AltGr as Linux reports it.
+constexpr std::uint16_t kFirefoxMeta = 224, kAltGraph = 225;
 
 std::uint16_t windows_key_code(std::uint16_t code) {
   switch (code) {
@@ -85,6 +88,7 @@ void BrowserKeyReader::take(const BrowserKey& key, std::vector<InputEvent>& even
     if (key.down) events.push_back({InputEvent::Kind::break_key, {}});
     return;
   }
+  if (key.key_code == kFirefoxMeta || key.key_code == kAltGraph) return;
   records_.take(console_record(key), events);
 }
 
