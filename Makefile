@@ -249,6 +249,20 @@ test-web: web $(WEB_DRIVER)
 	cd tests/web && TALVORAN_PAGE=$(CURDIR)/$(WEB_BUILD)/talvoran.html TALVORAN_DATA=$(CURDIR)/tests/data \
 	  node --test --test-reporter=spec page_test.mjs
 
+# The exhaustive checks of the number text on the wasm build, under node, on
+# every core (minutes): a build of its own, whose every unit is built for
+# threads.
+WEB_THREADS_BUILD := build-web-threads
+.PHONY: exhaustive-web
+## check every Number's display text and the reading of every short number on the wasm build, under node
+exhaustive-web:
+	@tools/ensure-packages web
+	@[ -f $(WEB_THREADS_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_THREADS_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTALVORAN_WEB_THREADS=ON -DTALVORAN_WERROR=ON >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_THREADS_BUILD) -j $(JOBS) --target format_exhaustive parse_exhaustive
+	node $(WEB_THREADS_BUILD)/format_exhaustive.js
+	node $(WEB_THREADS_BUILD)/parse_exhaustive.js
+
 ## the page in headless Chromium: its size, start to menu, key to echo, wake-ups while idle
 bench-web: web $(WEB_DRIVER)
 	cd tests/web && TALVORAN_PAGE=$(CURDIR)/$(WEB_BUILD)/talvoran.html node bench.mjs

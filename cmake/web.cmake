@@ -16,6 +16,14 @@ set(WEB_LAYER ${CMAKE_SOURCE_DIR}/console/platform/web)
 
 add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_bit_cast.h")
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+# The exhaustive checks run on every core, in threads of node's workers,
+# which every unit must then be built for (build-web-threads/); the page
+# never is, as a page opened from disk has no shared memory.
+option(TALVORAN_WEB_THREADS "Build every unit for threads (the exhaustive checks under node)" OFF)
+if(TALVORAN_WEB_THREADS)
+  add_compile_options(-pthread)
+  add_link_options(-pthread)
+endif()
 
 # What every program of the host (the page's and node's) links with.
 set(WEB_PROGRAM_OPTIONS
