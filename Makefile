@@ -243,11 +243,15 @@ web:
 $(WEB_DRIVER): tests/web/package-lock.json tests/web/package.json
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
 
-## the web build's tests: every transcript under node and through the page, keys typed in Chromium
-test-web: web $(WEB_DRIVER)
-	sh tests/package/check_transcripts.sh $(WEB_BUILD)/run/talvoran tests/data
-	cd tests/web && TALVORAN_PAGE=$(CURDIR)/$(WEB_BUILD)/talvoran.html TALVORAN_DATA=$(CURDIR)/tests/data \
-	  node --test --test-reporter=spec page_test.mjs
+# The tests need build-web/ configured with them (and GoogleTest's sources,
+# which the package step's test set has).
+## the web build's tests under node: the suites, every transcript, the page driven by keys in Chromium
+test-web: $(WEB_DRIVER)
+	@tools/ensure-packages web
+	@grep -qsx 'BUILD_TESTING:BOOL=ON' $(WEB_BUILD)/CMakeCache.txt || $(WEB_ENV) emcmake cmake -S . \
+	  -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTALVORAN_WERROR=ON >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The exhaustive checks of the number text on the wasm build, under node, on
 # every core (minutes): a build of its own, whose every unit is built for
