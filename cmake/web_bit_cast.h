@@ -4,9 +4,8 @@
 // (cmake/web.cmake), so that the sources use std::bit_cast as everywhere.
 #pragma once
 
-#include <version>
-
 #include <bit>
+#include <version>
 
 #ifndef __cpp_lib_bit_cast
 namespace std {

@@ -33,7 +33,9 @@ PageDisplay::PageDisplay() {
 }
 
 void PageDisplay::update(const ScreenState& s) {
-  int shape = !s.cursor_visible ? kHidden : s.cursor_shape == CursorShape::insert ? kInsert : kNormal;
+  int shape = !s.cursor_visible                       ? kHidden
+              : s.cursor_shape == CursorShape::insert ? kInsert
+                                                      : kNormal;
   show(s, shape);
 }
 
