@@ -191,10 +191,17 @@ describe('the page', () => {
     const page = await openPage({ width: 412, height: 800, isMobile: true, hasTouch: true });
     await waitForRows(page, MENU);
     await page.tap('#screen');
-    // An on-screen keyboard types text into the page's input, not key events.
-    for (const ch of 'l32.47') await page.keyboard.sendCharacter(ch);
-    await page.keyboard.sendCharacter('\n');
+    // An on-screen keyboard types text into the page's input, not key
+    // events; some send a key event that names no key (229) before the text.
+    await page.keyboard.sendCharacter('l');
     const session = await page.createCDPSession();
+    for (const ch of '32.47') {
+      await session.send('Input.dispatchKeyEvent', {
+        type: 'keyDown', windowsVirtualKeyCode: 229, key: 'Unidentified', text: ch, unmodifiedText: ch,
+      });
+      await session.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+    }
+    await page.keyboard.sendCharacter('\n');
     await session.send('Input.imeSetComposition', { text: '96.4', selectionStart: 4, selectionEnd: 4 });
     await session.send('Input.insertText', { text: '96.48' });
     await page.keyboard.sendCharacter('\n');
@@ -302,22 +309,27 @@ describe('the page', () => {
     await page.close();
   });
 
-  test('fills the window whatever its size', async () => {
+  test('fills the window whatever its size, and follows it when it changes', async () => {
+    const page = await openPage({ width: 320, height: 480 });
+    await waitForRows(page, MENU);
     for (const viewport of [
       { width: 320, height: 480 },
       { width: 1920, height: 1080 },
       { width: 700, height: 300 },
     ]) {
-      const page = await openPage(viewport);
-      await waitForRows(page, MENU);
-      const fit = await page.evaluate(() => {
-        const s = document.getElementById('screen').getBoundingClientRect();
-        const bar = document.getElementById('bar').offsetHeight;
-        return { width: s.width, height: s.height, room: [innerWidth, innerHeight - bar] };
-      });
-      assert.ok(fit.width <= fit.room[0] + 1 && fit.height <= fit.room[1] + 1, JSON.stringify(fit));
-      assert.ok(fit.width >= fit.room[0] * 0.95 || fit.height >= fit.room[1] * 0.95, JSON.stringify(fit));
-      await page.close();
+      await page.setViewport(viewport);
+      // The screen inside the room the window leaves it, filling its width or
+      // its height.
+      await page.waitForFunction(
+        () => {
+          const s = document.getElementById('screen').getBoundingClientRect();
+          const room = [innerWidth, innerHeight - document.getElementById('bar').offsetHeight];
+          return s.width <= room[0] + 1 && s.height <= room[1] + 1 &&
+            (s.width >= room[0] * 0.95 || s.height >= room[1] * 0.95);
+        },
+        { polling: 'raf', timeout: DEADLINE },
+      );
     }
+    await page.close();
   });
 });
