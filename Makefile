@@ -241,6 +241,7 @@ web:
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target talvoran talvoran_page
 
 $(WEB_DRIVER): tests/web/package-lock.json tests/web/package.json
+	@tools/ensure-packages web
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
 
 # The tests need build-web/ configured with them (and GoogleTest's sources,
