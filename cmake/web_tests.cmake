@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The web build's tests, every program under node: the suites that need no
 # terminal and no system of their own (arithmetic, console, locator, app, and
-# the shared platform's with the pure parts of the Windows and web layers),
+# the shared platform's with the web layer's pure part and the Windows
+# layer's key records, which it reads keys through),
 # the number text against exact answers, every transcript through node's
 # program, and the page in headless Chromium (tests/web/page_test.mjs, whose
 # driver make test-web installs first). GoogleTest is built from Debian's
@@ -62,7 +63,7 @@ web_test_program(console_tests console talvoran_console)
 # terminfo: neither is the web's.
 web_test_program(platform_tests platform talvoran_platform
   SKIP terminal_display_test.cpp key_decoder_test.cpp)
-target_sources(platform_tests PRIVATE ${WINDOWS_PURE_TESTS} ${WEB_PURE_TESTS})
+target_sources(platform_tests PRIVATE tests/platform/windows/key_records_test.cpp ${WEB_PURE_TESTS})
 # The web layer in it calls the host, which these tests never start.
 target_link_options(platform_tests PRIVATE --js-library ${WEB_LAYER}/host.js)
 web_test_program(locator_tests locator talvoran_locator)

@@ -33,17 +33,27 @@ struct Devices {
   Printer& printer;
 };
 
+// What the keyboard keeps of its own looks at the key source, changed by
+// console/keyboard.* alone.
+struct KeyboardLooks {
+  static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+  const volatile std::sig_atomic_t* quiet_unless;  // KeySource::quiet_unless()
+  std::uint32_t unshown = 0;                       // looks since the output was last shown
+  // Console::work_done at the last look that found no key; kNone after a
+  // look that gave one.
+  std::uint64_t work_at_empty_look = kNone;
+};
+
 struct Console {
   explicit Console(Devices d, bool input_console = true, bool output_console = true)
       : devices(d),
         input_is_console(input_console),
         output_is_console(output_console),
-        quiet_unless(d.keys.quiet_unless()) {}
+        looks{d.keys.quiet_unless()} {}
 
   Devices devices;
   const bool input_is_console;
   const bool output_is_console;
-  const volatile std::sig_atomic_t* const quiet_unless;  // KeySource::quiet_unless()
 
   ScreenState screen;
   KeyQueue key_queue;
@@ -53,12 +63,14 @@ struct Console {
   // counted): where a redirected input stands. A signal handler that ends the
   // run reads it too.
   KeyCount keys_taken;
-  int output_column = 1;            // the fit rule's column on a redirected output
-  std::uint32_t looks_unshown = 0;  // looks at the keyboard since the output was last shown
-  // The program's last look at the keyboard found no key, and it has done
-  // nothing since but look again: no printing, no step of another number, no
-  // control request taken. Its next look may then wait for an event.
-  bool only_looking = false;
+  int output_column = 1;  // the fit rule's column on a redirected output
+  // The program's work: moved by each step of another number, each print,
+  // each control request taken and each key read for a typed line, and by
+  // nothing else. A look at the keyboard may sleep only when it has not
+  // moved since the keyboard's last look that found no key: the program then
+  // does nothing but look.
+  std::uint64_t work_done = 0;
+  KeyboardLooks looks;     // the keyboard's own
   bool echo_held = false;  // a prompted input's line is being edited
   ErrorLocation step{};    // the program step now running, for error reports
 };

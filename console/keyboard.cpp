@@ -14,13 +14,13 @@ namespace {
 void show_output(Console& c) {
   if (!c.output_is_console) c.devices.output.flush();
   c.devices.display.update(c.screen);  // with output redirected, only the bell
-  c.looks_unshown = 0;
+  c.looks.unshown = 0;
 }
 
 }  // namespace
 
 void take_in_events(Console& c, int timeout_ms) {
-  if (++c.looks_unshown >= kLooksBetweenShows) show_output(c);
+  if (++c.looks.unshown >= kLooksBetweenShows) show_output(c);
   // A redirected input is read only as its keys are used, so a break can
   // still discard what it has not read.
   bool want_keys = c.input_is_console || c.key_queue.empty();
@@ -42,15 +42,17 @@ void take_in_events(Console& c, int timeout_ms) {
 }
 
 KeyText poll_key(Console& c) {
-  bool idle = c.only_looking && c.key_queue.empty() && !c.input_ended;
+  KeyboardLooks& looks = c.looks;
+  bool idle = looks.work_at_empty_look == c.work_done && c.key_queue.empty() && !c.input_ended;
   pump_input(c, idle ? kNoDeadline : 0);
   if (c.key_queue.empty()) {
     if (c.input_ended) end_program();
-    c.only_looking = true;
+    looks.work_at_empty_look = c.work_done;
     return {};
   }
   KeyText text = key_text(take_key(c));
-  c.only_looking = text.empty();  // a discarded key: the program still has nothing
+  // A discarded key leaves the program with nothing, as no key does.
+  looks.work_at_empty_look = text.empty() ? c.work_done : KeyboardLooks::kNone;
   return text;
 }
 
@@ -68,7 +70,7 @@ KeyText wait_for_key_text(Console& c) {
 
 bool take_control_requests(Console& c) {
   if (!requests_pending(c.requests)) return false;
-  c.only_looking = false;
+  ++c.work_done;
   for (;;) {
     switch (take_requests(c.requests)) {
       case RequestOutcome::go_on:

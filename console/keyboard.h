@@ -30,9 +30,9 @@ void take_in_events(Console& c, int timeout_ms);
 // wants no keys from a redirected input and may not wait can only bring a
 // break, which leaves its flag set. Inline, as it runs before every step.
 inline void pump_input(Console& c, int timeout_ms) {
-  if (timeout_ms == 0 && c.quiet_unless && *c.quiet_unless == 0 && !c.input_is_console &&
-      !c.key_queue.empty() && c.looks_unshown + 1 < kLooksBetweenShows) {
-    ++c.looks_unshown;
+  if (timeout_ms == 0 && c.looks.quiet_unless && *c.looks.quiet_unless == 0 &&
+      !c.input_is_console && !c.key_queue.empty() && c.looks.unshown + 1 < kLooksBetweenShows) {
+    ++c.looks.unshown;
     return;
   }
   take_in_events(c, timeout_ms);
@@ -41,7 +41,7 @@ inline void pump_input(Console& c, int timeout_ms) {
 // The oldest key as a key text, "" when none is waiting (or it is one the
 // console has no code for). Ends the run silently when a redirected input
 // has ended. A look never keeps the program from its work, but when the
-// program does nothing between looks (Console::only_looking) there is no
+// program does nothing between looks (Console::work_done) there is no
 // work to keep it from: a look with no key waiting then sleeps until an
 // event comes (a key, a signal), and answers "" for one that brings no key.
 KeyText poll_key(Console& c);
@@ -61,7 +61,7 @@ KeyText wait_for_key_text(Console& c);
 // it waits. Sleeps until an event comes. Inline for the key already queued,
 // as every typed key comes this way.
 inline KeyText read_key(Console& c) {
-  c.only_looking = false;
+  ++c.work_done;
   pump_input(c, 0);
   if (!c.key_queue.empty() && has_key_text(c.key_queue.front())) return key_text(take_key(c));
   return wait_for_key_text(c);
@@ -69,7 +69,7 @@ inline KeyText read_key(Console& c) {
 
 // Whether read_key would return a key without waiting.
 inline bool key_waiting(Console& c) {
-  c.only_looking = false;
+  ++c.work_done;
   pump_input(c, 0);
   for (const Key& key : c.key_queue)
     if (has_key_text(key)) return true;

@@ -16,7 +16,7 @@ namespace talvoran {
 inline void line_check(Console& c, ErrorLocation step) {
   // A step of another number is work between two looks at the keyboard; the
   // same step again is only the loop around a look.
-  if (step != c.step) c.only_looking = false;
+  if (step != c.step) ++c.work_done;
   c.step = step;
   pump_input(c, 0);
   if (requests_pending(c.requests) && take_control_requests(c)) break_program();

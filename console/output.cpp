@@ -144,7 +144,7 @@ inline void write_bytes(Console& c, std::string_view bytes, std::string* echo) {
 // else as bytes; what it prints goes to the printer while the echo is on.
 template <typename OnScreen, typename AsBytes>
 void print(Console& c, OnScreen on_screen, AsBytes as_bytes) {
-  c.only_looking = false;
+  ++c.work_done;
   if (!echo_on(c)) {
     if (c.output_is_console) {
       on_screen(c.screen);
@@ -233,7 +233,7 @@ void end_line(Console& c) {
 // screen model and sounded by the display, also when standard output is
 // redirected (a bell byte there would be data).
 void ring_bell(Console& c) {
-  c.only_looking = false;
+  ++c.work_done;
   ring_bell(c.screen);
 }
 
@@ -245,7 +245,7 @@ void print_number(Console& c, float x) {
 }
 
 void write_end_text(Console& c, std::string_view text) {
-  c.only_looking = false;
+  ++c.work_done;
   if (c.output_is_console) {
     write_end_text(c.screen, text);
   } else {

@@ -6,13 +6,16 @@
 // steps last-in first-out; the signal handlers (on Windows the console's
 // control handler and the crash handlers) cover the ways out that skip
 // it. What it holds (terminal settings, handlers, devices) is each system's
-// own and stays out of this header.
+// own and stays out of this header; each system defines the constructor,
+// the destructor and follow_keys_used.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "console/console.h"
+#include "console/platform/undo_steps.h"
 
 namespace talvoran {
 
@@ -25,10 +28,10 @@ class PlatformSession {
   PlatformSession(const PlatformSession&) = delete;
   PlatformSession& operator=(const PlatformSession&) = delete;
 
-  bool input_is_console() const;
-  bool output_is_console() const;
-  Devices devices();
-  void restore();
+  bool input_is_console() const { return input_console_; }
+  bool output_is_console() const { return output_console_; }
+  Devices devices() { return *devices_; }
+  void restore() { undo_.undo_all(); }
   // The console's count of keys used, which the handlers read to give
   // back what a redirected file input has not used on the ways out that
   // skip the program's own end.
@@ -36,7 +39,13 @@ class PlatformSession {
 
  private:
   struct State;
+  // The undo steps outlive what they undo: restore() has run them before
+  // the state goes.
+  UndoSteps undo_;
   std::unique_ptr<State> state_;
+  bool input_console_ = false;
+  bool output_console_ = false;
+  std::optional<Devices> devices_;  // the state's, once it is built
 };
 
 }  // namespace talvoran

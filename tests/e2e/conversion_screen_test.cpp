@@ -43,14 +43,7 @@ void expect_back_at_the_menu(PtyTerminal& term) {
   EXPECT_EQ(term.cursor_row(), 7);
 }
 
-const std::vector<Row> kPositionScreen = {
-    {1, "LAT/LON"},
-    {3, "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers."},
-    {5, "LAT  (DD.MM)? 32.47"},
-    {6, "LON (DDD.MM)? 96.48"},
-    {8, "Grid square = EM12OS"},
-    {24, kPressAKey},
-};
+const std::vector<Row> kPositionScreen = position_screen_rows("32.47", "96.48", "EM12OS");
 
 TEST(PositionScreen, ShowsTheGridSquareAndReturnsOnAKey) {
   PtyTerminal term;

@@ -19,14 +19,7 @@ TEST(MixedStreams, KeysFromAPipeDrawTheScreenOnTheTerminal) {
   term.send("l32.47\r\n96.48\r");
   term.close_stdin_pipe();  // ends in the wait for a key: silently
   ASSERT_EQ(term.wait_for_exit(), 0) << term.screen_dump();
-  std::vector<Row> rows = {
-      {1, "LAT/LON"},
-      {3, "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers."},
-      {5, "LAT  (DD.MM)? 32.47"},
-      {6, "LON (DDD.MM)? 96.48"},
-      {8, "Grid square = EM12OS"},
-      {24, "< Press a key to continue >"},
-  };
+  std::vector<Row> rows = position_screen_rows("32.47", "96.48", "EM12OS");
   EXPECT_EQ(screen_mismatch(term, rows), "") << term.screen_dump();
   EXPECT_EQ(term.cursor_row(), 24);
   EXPECT_EQ(term.cursor_column(), 28);

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "screen_expectations.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace talvoran::e2e {
@@ -79,6 +82,35 @@ bool wait_for_menu(PtyTerminal& term) {
 
 bool key_wait_holds(PtyTerminal& term) {
   return !term.wait_for_exit(400ms) && !term.exited();
+}
+
+std::vector<Row> position_screen_rows(const std::string& lat, const std::string& lon,
+                                      const std::string& square) {
+  auto typed = [](std::string prompt, const std::string& value) {
+    return value.empty() ? prompt : prompt + " " + value;
+  };
+  return {
+      {1, "LAT/LON"},
+      {3, "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers."},
+      {5, typed("LAT  (DD.MM)?", lat)},
+      {6, typed("LON (DDD.MM)?", lon)},
+      {8, "Grid square = " + square},
+      {24, "< Press a key to continue >"},
+  };
+}
+
+bool end_run(PtyTerminal& term, int way_out, const std::string& keys) {
+  if (way_out == 0) {
+    term.send(keys);
+    std::optional<int> status = term.wait_for_exit();
+    EXPECT_EQ(status, 0) << "ended by " << escaped(keys);
+    return status == 0;
+  }
+  term.signal(way_out);
+  bool ended = term.wait_until([&] { return term.exited(); });
+  EXPECT_TRUE(ended) << "not ended by signal " << way_out;
+  EXPECT_EQ(term.exit_signal(), way_out);
+  return ended && term.exit_signal() == way_out;
 }
 
 }  // namespace talvoran::e2e

@@ -38,6 +38,17 @@ inline const std::vector<Row> kMenuRows = {
     {5, "Lat/Lon   Grid   Quit"},
 };
 
+// The position screen (the menu key L) once a position has been typed: its
+// heading, the two typed lines, the square and the key wait.
+std::vector<Row> position_screen_rows(const std::string& lat, const std::string& lon,
+                                      const std::string& square);
+
+// Ends the run one of its ways out: with 0, by the keys (the program's own
+// end, which must give status 0); with a signal's number, by that signal,
+// which must end it as the signal does. False, with the reason in the test's
+// error stream, when it does not end so.
+bool end_run(PtyTerminal& term, int way_out, const std::string& keys = "q");
+
 // The function-key line: slot k holds the number k and blanks, 8 columns
 // each (trailing blanks cut, as Row texts are).
 std::string function_key_line();

@@ -21,14 +21,7 @@ TEST(TerminalEvents, GrowingTheTerminalShowsTheWholeGrid) {
   term.send("l\r\r");
   term.settle();
   term.resize(30, 100);
-  std::vector<Row> rows = {
-      {1, "LAT/LON"},
-      {3, "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers."},
-      {5, "LAT  (DD.MM)?"},
-      {6, "LON (DDD.MM)?"},
-      {8, "Grid square = JJ00AA"},
-      {24, "< Press a key to continue >"},
-  };
+  std::vector<Row> rows = position_screen_rows("", "", "JJ00AA");
   ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows) << term.screen_dump();
   for (int row = 1; row <= 30; ++row)
     EXPECT_EQ(term.text(row, 81, 20), std::string(20, ' ')) << row;

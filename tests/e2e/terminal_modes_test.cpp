@@ -37,14 +37,7 @@ TEST(TerminalModes, KeypadTransmitModeIsOnForTheRunOnly) {
     PtyTerminal term;
     ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
     EXPECT_TRUE(keypad_transmit_on(term)) << way_out;
-    if (way_out == 0) {
-      term.send("q");
-      EXPECT_EQ(term.wait_for_exit(), 0);
-    } else {
-      term.signal(way_out);
-      ASSERT_TRUE(term.wait_until([&] { return term.exited(); }));
-      EXPECT_EQ(term.exit_signal(), way_out);
-    }
+    ASSERT_TRUE(end_run(term, way_out));
     EXPECT_TRUE(keypad_transmit_off(term)) << way_out;
   }
 }
@@ -58,13 +51,7 @@ TEST(TerminalModes, KeypadTransmitModeWithTheOutputRedirected) {
       return term.piped_output().find("Lat/Lon   Grid   Quit") != std::string::npos;
     })) << escaped(term.piped_output());
     EXPECT_TRUE(keypad_transmit_on(term)) << way_out;
-    if (way_out == 0) {
-      term.send("q");
-      EXPECT_EQ(term.wait_for_exit(), 0);
-    } else {
-      term.signal(way_out);
-      ASSERT_TRUE(term.wait_until([&] { return term.exited(); }));
-    }
+    ASSERT_TRUE(end_run(term, way_out));
     EXPECT_TRUE(keypad_transmit_off(term)) << way_out;
     EXPECT_TRUE(term.termios_restored()) << way_out;
   }
@@ -173,13 +160,7 @@ TEST(TerminalModes, TheCursorHasAColourThatShowsOnTheGrid) {
     term.send("l");
     ASSERT_TRUE(term.wait_until([&] { return term.cursor_visible(); })) << c.term;
     term.settle();
-    if (c.way_out) {
-      term.signal(c.way_out);
-      ASSERT_TRUE(term.wait_until([&] { return term.exited(); })) << c.term;
-    } else {
-      term.send("\r\r q");
-      ASSERT_EQ(term.wait_for_exit(), 0) << c.term;
-    }
+    ASSERT_TRUE(end_run(term, c.way_out, "\r\r q")) << c.term;
     const std::string& raw = term.raw();
     if (!*c.set) {
       EXPECT_EQ(raw.find("\x1b]"), std::string::npos) << c.term << ": " << escaped(raw);

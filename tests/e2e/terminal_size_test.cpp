@@ -75,14 +75,7 @@ TEST(TerminalSize, ASmallWindowShowsANoticeWhileTheRunGoesOn) {
   term.settle();
   ASSERT_TRUE(shows_notice(term, 20, 60));
   term.resize(25, 80);
-  std::vector<Row> rows = {
-      {1, "LAT/LON"},
-      {3, "Enter SOUTH latitude and EAST longitude as NEGATIVE numbers."},
-      {5, "LAT  (DD.MM)?"},
-      {6, "LON (DDD.MM)?"},
-      {8, "Grid square = JJ00AA"},
-      {24, "< Press a key to continue >"},
-  };
+  std::vector<Row> rows = position_screen_rows("", "", "JJ00AA");
   ASSERT_TRUE(wait_for_rows(term, rows)) << screen_mismatch(term, rows);
   term.resize(10, 40);
   ASSERT_TRUE(shows_notice(term, 10, 40));

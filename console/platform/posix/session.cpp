@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "console/platform/null_display.h"
 #include "console/platform/output_failure.h"
@@ -65,13 +63,30 @@ TerminalSize terminal_size(int fd, const TerminalCapabilities& caps) {
 
 // Everything the session holds on this system; members in the order they
 // are set up, so that they go in the reverse order after the undo steps.
+// The constructor takes the steps one by one.
 struct PlatformSession::State {
-  State(int input_fd, int output_fd);
-  void restore();
+  State(int input_fd, int output_fd, UndoSteps& undo);
 
+  // Which streams are terminals, and what the output's terminal can do.
+  void find_streams();
+  // What a way out must put back, worked out before anything is changed:
+  // the terminal's settings and the bytes that hand the screen back.
+  void plan_hand_back();
+  // Handlers first, so that every later step is covered on the ways out that
+  // skip restore().
+  void install_handlers();
+  void take_terminal();
+  void build_display();
+  void build_key_source();
+
+  UndoSteps& undo_;
   int input_fd_, output_fd_;
-  bool input_console_, output_console_;
-  std::vector<std::function<void()>> undo_;
+  bool input_console_ = false, output_console_ = false;
+  bool output_terminal_ = false;  // a terminal, able to place the cursor or not
+  TerminalCapabilities caps_;
+  TerminalHandBack hand_back_plan_;
+  std::unique_ptr<TerminalBell> bell_;  // the keyboard's terminal, when the output goes elsewhere
+  Charset charset_ = Charset::ascii();
   ProcessSignals signals_;
   StdoutSink output_;
   LinePrinter printer_;
@@ -81,86 +96,97 @@ struct PlatformSession::State {
   std::string hand_back_;          // the display's hand back, for the signal handlers
 };
 
-PlatformSession::State::State(int input_fd, int output_fd)
-    : input_fd_(input_fd),
+PlatformSession::State::State(int input_fd, int output_fd, UndoSteps& undo)
+    : undo_(undo),
+      input_fd_(input_fd),
       output_fd_(output_fd),
-      input_console_(::isatty(input_fd) == 1),
-      output_console_(::isatty(output_fd) == 1),
       output_([output_fd](std::string_view bytes) { return write_or_error(output_fd, bytes); }) {
-  undo_.push_back([this] { output_.flush(); });
+  undo_.push([this] { output_.flush(); });
+  find_streams();
+  plan_hand_back();
+  install_handlers();
+  take_terminal();
+  build_display();
+  build_key_source();
+}
 
+void PlatformSession::State::find_streams() {
+  input_console_ = ::isatty(input_fd_) == 1;
+  output_terminal_ = output_console_ = ::isatty(output_fd_) == 1;
   // A terminal that cannot place the cursor (TERM=dumb) gets no control
   // string at all: it is written as a redirected output is, in lines.
-  bool output_terminal = output_console_;
-  TerminalCapabilities caps;
-  if (output_terminal) {
-    caps = read_terminal_capabilities();
-    output_console_ = caps.addressable;
-    if (output_console_) hand_back_ = hand_back_bytes(caps);
+  if (output_terminal_) {
+    caps_ = read_terminal_capabilities();
+    output_console_ = caps_.addressable;
   }
+  if (input_console_ || output_terminal_) charset_ = Charset::of_environment();
+}
 
-  TerminalHandBack hand_back;
-  int termios_fd = input_console_ ? input_fd_ : output_terminal ? output_fd_ : -1;
-  if (termios_fd >= 0 && ::tcgetattr(termios_fd, &hand_back.saved) == 0) {
-    hand_back.termios_fd = termios_fd;
-    hand_back.run = input_console_ ? raw_mode(hand_back.saved) : quiet_mode(hand_back.saved);
+void PlatformSession::State::plan_hand_back() {
+  if (output_console_) hand_back_ = hand_back_bytes(caps_);
+  TerminalHandBack& plan = hand_back_plan_;
+  int termios_fd = input_console_ ? input_fd_ : output_terminal_ ? output_fd_ : -1;
+  if (termios_fd >= 0 && ::tcgetattr(termios_fd, &plan.saved) == 0) {
+    plan.termios_fd = termios_fd;
+    plan.run = input_console_ ? raw_mode(plan.saved) : quiet_mode(plan.saved);
   }
   if (output_console_) {
-    hand_back.output_fd = output_fd_;
-    hand_back.bytes = hand_back_;
+    plan.output_fd = output_fd_;
+    plan.bytes = hand_back_;
   }
   // Keys from the terminal while the output goes elsewhere: the bell and
   // keypad transmit mode go to the keyboard's terminal.
-  std::unique_ptr<TerminalBell> bell;
   if (input_console_ && !output_console_) {
-    TerminalCapabilities keyboard = output_terminal ? caps : read_terminal_capabilities();
-    bell = std::make_unique<TerminalBell>(input_fd_, keyboard.get(TermString::ring_bell),
-                                          keyboard.get(TermString::keypad_on),
-                                          keyboard.get(TermString::keypad_off));
-    if (bell->fd() >= 0 && keyboard.has(TermString::keypad_on)) {
+    TerminalCapabilities keyboard = output_terminal_ ? caps_ : read_terminal_capabilities();
+    bell_ = std::make_unique<TerminalBell>(input_fd_, keyboard.get(TermString::ring_bell),
+                                           keyboard.get(TermString::keypad_on),
+                                           keyboard.get(TermString::keypad_off));
+    if (bell_->fd() >= 0 && keyboard.has(TermString::keypad_on)) {
       hand_back_ = keyboard.get(TermString::keypad_off);
-      hand_back.output_fd = bell->fd();
-      hand_back.bytes = hand_back_;
+      plan.output_fd = bell_->fd();
+      plan.bytes = hand_back_;
     }
   }
+}
 
-  // Handlers first, so that every later step is covered on the ways out that
-  // skip restore().
-  signals_.install(hand_back);
-  undo_.push_back([this] { signals_.uninstall(); });
+void PlatformSession::State::install_handlers() {
+  signals_.install(hand_back_plan_);
+  undo_.push([this] { signals_.uninstall(); });
+}
 
-  if (hand_back.termios_fd >= 0 &&
-      ::tcsetattr(hand_back.termios_fd, TCSANOW, &hand_back.run) == 0) {
-    undo_.push_back([fd = hand_back.termios_fd, saved = hand_back.saved] {
-      ::tcsetattr(fd, TCSADRAIN, &saved);
-    });
+void PlatformSession::State::take_terminal() {
+  const TerminalHandBack& plan = hand_back_plan_;
+  if (plan.termios_fd >= 0 && ::tcsetattr(plan.termios_fd, TCSANOW, &plan.run) == 0) {
+    undo_.push([fd = plan.termios_fd, saved = plan.saved] { ::tcsetattr(fd, TCSADRAIN, &saved); });
   }
+}
 
-  Charset charset =
-      input_console_ || output_terminal ? Charset::of_environment() : Charset::ascii();
+void PlatformSession::State::build_display() {
   if (output_console_) {
     auto terminal = std::make_unique<TerminalDisplay>(
-        caps, charset,
+        caps_, charset_,
         [fd = output_fd_](std::string_view bytes) {
           if (!write_all(fd, bytes)) end_on_output_failure(errno);
         },
-        [fd = output_fd_, caps] { return terminal_size(fd, caps); });
+        [fd = output_fd_, caps = caps_] { return terminal_size(fd, caps); });
     terminal->set_repaint_check([this] { return signals_.take_repaint(); });
     TerminalDisplay* shown = terminal.get();
-    undo_.push_back([shown] { shown->hand_back(); });
+    undo_.push([shown] { shown->hand_back(); });
     display_ = std::move(terminal);
-  } else if (bell) {
-    bell->set_restart_check([this] { return signals_.take_repaint(); });
-    bell->start();
-    TerminalBell* keyboard = bell.get();
-    undo_.push_back([keyboard] { keyboard->hand_back(); });
-    display_ = std::move(bell);
+  } else if (bell_) {
+    bell_->set_restart_check([this] { return signals_.take_repaint(); });
+    bell_->start();
+    TerminalBell* keyboard = bell_.get();
+    undo_.push([keyboard] { keyboard->hand_back(); });
+    display_ = std::move(bell_);
   } else {
     display_ = std::make_unique<NullDisplay>();
   }
+}
 
+void PlatformSession::State::build_key_source() {
   if (input_console_) {
-    keys_ = std::make_unique<TerminalInput>(input_fd_, signals_, kEscapeTimeoutMs, charset);
+    keys_ = std::make_unique<TerminalInput>(input_fd_, signals_, kEscapeTimeoutMs, charset_);
   } else {
     auto stream = std::make_unique<StreamInput>(input_fd_, signals_);
     stream_ = stream.get();
@@ -168,35 +194,15 @@ PlatformSession::State::State(int input_fd, int output_fd)
   }
 }
 
-void PlatformSession::State::restore() {
-  while (!undo_.empty()) {
-    auto step = std::move(undo_.back());
-    undo_.pop_back();
-    step();
-  }
-}
-
 PlatformSession::PlatformSession(int input_fd, int output_fd)
-    : state_(std::make_unique<State>(input_fd, output_fd)) {}
+    : state_(std::make_unique<State>(input_fd, output_fd, undo_)),
+      input_console_(state_->input_console_),
+      output_console_(state_->output_console_) {
+  devices_.emplace(Devices{*state_->display_, *state_->keys_, state_->output_, state_->printer_});
+}
 
 PlatformSession::~PlatformSession() {
   restore();
-}
-
-bool PlatformSession::input_is_console() const {
-  return state_->input_console_;
-}
-
-bool PlatformSession::output_is_console() const {
-  return state_->output_console_;
-}
-
-Devices PlatformSession::devices() {
-  return {*state_->display_, *state_->keys_, state_->output_, state_->printer_};
-}
-
-void PlatformSession::restore() {
-  state_->restore();
 }
 
 void PlatformSession::follow_keys_used(const KeyCount& keys_used) {

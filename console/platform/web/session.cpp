@@ -21,12 +21,15 @@
 namespace talvoran {
 
 struct PlatformSession::State {
-  State()
+  explicit State(UndoSteps& undo)
       : input_console(talvoran_host_input_is_console() != 0),
         output_console(talvoran_host_output_is_console() != 0),
         output([](std::string_view bytes) {
           return talvoran_host_write(1, bytes.data(), static_cast<int>(bytes.size()));
         }) {
+    // Undone last first: the output is flushed, then the host is told.
+    undo.push([] { talvoran_host_ended(); });
+    undo.push([this] { output.flush(); });
     if (output_console) {
       display = std::make_unique<PageDisplay>();
     } else {
@@ -44,34 +47,18 @@ struct PlatformSession::State {
   PagePrinter printer;
   std::unique_ptr<Display> display;
   std::unique_ptr<KeySource> keys;
-  bool restored = false;
 };
 
 // The streams are the host's, whatever descriptors a caller names.
 PlatformSession::PlatformSession(int /*input_fd*/, int /*output_fd*/)
-    : state_(std::make_unique<State>()) {}
+    : state_(std::make_unique<State>(undo_)),
+      input_console_(state_->input_console),
+      output_console_(state_->output_console) {
+  devices_.emplace(Devices{*state_->display, *state_->keys, state_->output, state_->printer});
+}
 
 PlatformSession::~PlatformSession() {
   restore();
-}
-
-bool PlatformSession::input_is_console() const {
-  return state_->input_console;
-}
-
-bool PlatformSession::output_is_console() const {
-  return state_->output_console;
-}
-
-Devices PlatformSession::devices() {
-  return {*state_->display, *state_->keys, state_->output, state_->printer};
-}
-
-void PlatformSession::restore() {
-  if (state_->restored) return;
-  state_->restored = true;
-  state_->output.flush();
-  talvoran_host_ended();
 }
 
 // No handler ends a run behind the program's back here, and no input is

@@ -46,7 +46,6 @@ void hand_console_back() {
   }
   if (g_console.output) ::SetConsoleMode(g_console.output, g_console.output_mode);
   if (g_console.output_code_page != 0) ::SetConsoleOutputCP(g_console.output_code_page);
-  if (g_console.input_code_page != 0) ::SetConsoleCP(g_console.input_code_page);
   if (g_console.input) ::SetConsoleMode(g_console.input, g_console.input_mode);
 }
 

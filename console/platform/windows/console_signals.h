@@ -6,8 +6,8 @@
 // logging off and shutting down end the process without the program's own
 // restore, and for them the handler hands the console back itself: the
 // program's thread is stopped, the display's hand-back bytes written, the
-// consoles' modes, code pages and cursor set as they were found, the unused
-// input given back, and the process ended. A crash (an exception that no
+// consoles' modes, the output's code page and the cursor set as they were
+// found, the unused input given back, and the process ended. A crash (an exception that no
 // code handles, abort) does the same on its own thread before the system
 // ends the process. Ctrl+C that the parent made the run ignore stays
 // ignored: Windows then calls no handler for it.
@@ -27,7 +27,7 @@ struct ConsoleHandBack {
   DWORD input_mode = 0;     // its mode found at start
   HANDLE output = nullptr;  // the console output the run draws on; nullptr: none
   DWORD output_mode = 0;
-  UINT input_code_page = 0, output_code_page = 0;  // the code pages found; 0: left alone
+  UINT output_code_page = 0;  // the output's code page found; 0: left alone
   bool cursor_saved = false;
   CONSOLE_CURSOR_INFO cursor{};  // the cursor found at start
   std::string_view bytes;        // what hands the display back (at most 255 bytes)

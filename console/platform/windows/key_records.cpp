@@ -49,14 +49,13 @@ std::optional<NamedKey> named_virtual_key(std::uint16_t vk) {
 }
 
 // Keys that are never keys of their own: the modifiers and the lock keys
-// (which a pause ignores), the Windows keys, and Ctrl+Break, which the
-// console reports as a control event instead.
+// (which a pause ignores), and the Windows keys.
 bool silent_virtual_key(std::uint16_t vk) {
   return (vk >= virtual_key::shift && vk <= virtual_key::alt) ||
          (vk >= virtual_key::left_shift && vk <= virtual_key::right_alt) ||
          vk == virtual_key::caps_lock || vk == virtual_key::scroll_lock ||
          vk == virtual_key::num_lock || vk == virtual_key::left_windows ||
-         vk == virtual_key::right_windows || vk == virtual_key::cancel;
+         vk == virtual_key::right_windows;
 }
 
 // The character of a key as unshifted on a US layout, for a key that the
@@ -128,7 +127,35 @@ std::optional<InputEvent> key_down_event(const ConsoleKeyRecord& r) {
 
 }  // namespace
 
-void ConsoleKeyReader::take(const ConsoleKeyRecord& r, std::vector<InputEvent>& events) {
+bool BreakPresses::take(Way way, std::chrono::milliseconds now) {
+  Unmatched& mine = unmatched_[static_cast<int>(way)];
+  Unmatched& other = unmatched_[1 - static_cast<int>(way)];
+  if (other.count > 0 && now - other.last <= kSamePress) {
+    --other.count;
+    return false;
+  }
+  other.count = 0;  // too old to be this press's other report
+  mine.count = (mine.count > 0 && now - mine.last <= kSamePress ? mine.count : 0) + 1;
+  mine.last = now;
+  return true;
+}
+
+void ConsoleKeyReader::take_control_break(std::vector<InputEvent>& events,
+                                          std::chrono::milliseconds now) {
+  if (breaks_.take(BreakPresses::Way::control_event, now))
+    events.push_back({InputEvent::Kind::break_key, {}});
+}
+
+void ConsoleKeyReader::take(const ConsoleKeyRecord& r, std::vector<InputEvent>& events,
+                            std::chrono::milliseconds now) {
+  if (r.key_down && r.virtual_key == virtual_key::cancel) {
+    // Ctrl+Break as a key: where the console host sends no control event
+    // for it, or sends both.
+    for (int n = r.repeat_count > 0 ? r.repeat_count : 1; n > 0; --n)
+      if (breaks_.take(BreakPresses::Way::key_record, now))
+        events.push_back({InputEvent::Kind::break_key, {}});
+    return;
+  }
   std::optional<InputEvent> event;
   if (r.key_down) {
     if (r.virtual_key == virtual_key::print_screen) print_screen_down_ = true;

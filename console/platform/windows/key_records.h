@@ -8,6 +8,7 @@
 // it; the fields and values are those of KEY_EVENT_RECORD.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -42,14 +43,40 @@ inline constexpr std::uint16_t cancel = 0x03, back = 0x08, tab = 0x09, enter = 0
                                oem_plus = 0xBB, oem_minus = 0xBD;
 }
 
+// Ctrl+Break reaches the program as the console's control event, as a key
+// record (VK_CANCEL), or as both, depending on the console host. A break
+// that comes one way within a second of an unmatched one that came the
+// other way is the same press, reported twice: it is not taken again (a
+// second break would end the run that the first only resumed from a pause).
+class BreakPresses {
+ public:
+  enum class Way : unsigned char { control_event, key_record };
+  static constexpr std::chrono::milliseconds kSamePress{1000};
+  // Whether a break that came this way at `now` is a press of its own.
+  bool take(Way way, std::chrono::milliseconds now);
+
+ private:
+  struct Unmatched {
+    int count = 0;
+    std::chrono::milliseconds last{};
+  };
+  Unmatched unmatched_[2];
+};
+
 class ConsoleKeyReader {
  public:
   // Appends the events of one key event record: none for a modifier or
   // lock key alone, the event once for each repeat of the key otherwise.
-  void take(const ConsoleKeyRecord& record, std::vector<InputEvent>& events);
+  // `now` is the time the record is read, on any clock the caller keeps.
+  void take(const ConsoleKeyRecord& record, std::vector<InputEvent>& events,
+            std::chrono::milliseconds now = {});
+  // Appends the break of a control event that the console's handler
+  // reported, unless a key record has already brought that press.
+  void take_control_break(std::vector<InputEvent>& events, std::chrono::milliseconds now);
 
  private:
   bool print_screen_down_ = false;
+  BreakPresses breaks_;
 };
 
 }  // namespace talvoran

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console/platform/session.h"
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "console/platform/null_display.h"
 #include "console/platform/output_failure.h"
@@ -13,39 +11,30 @@
 #include "console/platform/terminal_display.h"
 #include "console/platform/windows/console_bell.h"
 #include "console/platform/windows/console_input.h"
+#include "console/platform/windows/console_modes.h"
 #include "console/platform/windows/console_signals.h"
 #include "console/platform/windows/handle_io.h"
 #include "console/platform/windows/port_printer.h"
 #include "console/platform/windows/stream_input.h"
+#include "console/platform/windows/window_watch.h"
 
 namespace talvoran {
 namespace {
 
-// Raw keys: no line editing, no echo, Ctrl+C a key rather than the
-// system's, no mouse records; the window's size changes come as records.
-// Quick edit and the insert mode are the user's, and stay as they were.
-DWORD raw_input_mode(DWORD mode) {
-  mode &= ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                              ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
-  return mode | ENABLE_WINDOW_INPUT;
-}
-
-// The screens are drawn with control sequences; a line feed does not go
-// back to column 1 by itself.
-DWORD drawing_output_mode(DWORD mode) {
-  return mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
-         DISABLE_NEWLINE_AUTO_RETURN;
-}
-
-TerminalSize window_size(HANDLE output) {
-  TerminalSize size;
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (::GetConsoleScreenBufferInfo(output, &info)) {
-    size.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    size.columns = info.srWindow.Right - info.srWindow.Left + 1;
-  }
-  return size;
-}
+// The console's modes are worked out without the system's headers; their
+// values are the system's.
+static_assert(mode_flag::processed_input == ENABLE_PROCESSED_INPUT &&
+              mode_flag::line_input == ENABLE_LINE_INPUT &&
+              mode_flag::echo_input == ENABLE_ECHO_INPUT &&
+              mode_flag::window_input == ENABLE_WINDOW_INPUT &&
+              mode_flag::mouse_input == ENABLE_MOUSE_INPUT &&
+              mode_flag::insert == ENABLE_INSERT_MODE &&
+              mode_flag::quick_edit == ENABLE_QUICK_EDIT_MODE &&
+              mode_flag::extended_flags == ENABLE_EXTENDED_FLAGS &&
+              mode_flag::virtual_terminal_input == ENABLE_VIRTUAL_TERMINAL_INPUT &&
+              mode_flag::processed_output == ENABLE_PROCESSED_OUTPUT &&
+              mode_flag::virtual_terminal_processing == ENABLE_VIRTUAL_TERMINAL_PROCESSING &&
+              mode_flag::no_auto_return == DISABLE_NEWLINE_AUTO_RETURN && kUtf8CodePage == CP_UTF8);
 
 bool console_mode(HANDLE h, DWORD* mode) {
   return h != nullptr && ::GetConsoleMode(h, mode);
@@ -55,14 +44,28 @@ bool console_mode(HANDLE h, DWORD* mode) {
 
 // Everything the session holds on this system; members in the order they
 // are set up, so that they go in the reverse order after the undo steps.
+// The constructor takes the steps one by one.
 struct PlatformSession::State {
-  State(int input_fd, int output_fd);
-  void restore();
+  State(int input_fd, int output_fd, UndoSteps& undo);
 
+  // Which handles are the console, and what its output can do.
+  void find_streams();
+  // What a way out must put back, read before anything is changed: the
+  // modes, the code pages, the cursor and the bytes of the screen's hand back.
+  void plan_hand_back();
+  // The handler first, so that every later step is covered on the ways out
+  // that skip restore().
+  void install_handlers();
+  void take_console();
+  void build_display();
+  void build_key_source();
+
+  UndoSteps& undo_;
   HANDLE input_, output_;
   DWORD input_mode_ = 0, output_mode_ = 0;
-  bool input_console_, output_console_;
-  std::vector<std::function<void()>> undo_;
+  bool input_console_ = false, output_console_ = false;
+  TerminalCapabilities caps_;
+  ConsoleHandBack hand_back_plan_;
   ConsoleSignals signals_;
   StdoutSink output_sink_;
   PortPrinter printer_;
@@ -74,85 +77,101 @@ struct PlatformSession::State {
   std::string hand_back_;                 // the display's hand back, for the handler
 };
 
-PlatformSession::State::State(int input_fd, int output_fd)
-    : input_(handle_of(input_fd)),
+PlatformSession::State::State(int input_fd, int output_fd, UndoSteps& undo)
+    : undo_(undo),
+      input_(handle_of(input_fd)),
       output_(handle_of(output_fd)),
-      input_console_(console_mode(input_, &input_mode_)),
-      output_console_(console_mode(output_, &output_mode_)),
       output_sink_([h = output_](std::string_view bytes) { return write_or_error(h, bytes); }) {
-  undo_.push_back([this] { output_sink_.flush(); });
+  undo_.push([this] { output_sink_.flush(); });
+  find_streams();
+  plan_hand_back();
+  install_handlers();
+  take_console();
+  build_display();
+  build_key_source();
+}
 
-  TerminalCapabilities caps;
-  ConsoleHandBack hand_back;
+void PlatformSession::State::find_streams() {
+  input_console_ = console_mode(input_, &input_mode_);
+  output_console_ = console_mode(output_, &output_mode_);
+  if (output_console_) caps_ = read_terminal_capabilities();
+}
+
+void PlatformSession::State::plan_hand_back() {
+  ConsoleHandBack& plan = hand_back_plan_;
   if (output_console_) {
-    caps = read_terminal_capabilities();
-    hand_back_ = hand_back_bytes(caps);
-    hand_back.output = output_;
-    hand_back.output_mode = output_mode_;
-    hand_back.output_code_page = ::GetConsoleOutputCP();
-    hand_back.cursor_saved = ::GetConsoleCursorInfo(output_, &hand_back.cursor);
-    hand_back.bytes = hand_back_;
+    hand_back_ = hand_back_bytes(caps_);
+    plan.output = output_;
+    plan.output_mode = output_mode_;
+    UINT code_page = ::GetConsoleOutputCP();
+    if (code_page != 0 && run_output_code_page(code_page) != 0) plan.output_code_page = code_page;
+    plan.cursor_saved = ::GetConsoleCursorInfo(output_, &plan.cursor);
+    plan.bytes = hand_back_;
   }
   if (input_console_) {
-    hand_back.input = input_;
-    hand_back.input_mode = input_mode_;
-    hand_back.input_code_page = ::GetConsoleCP();
+    plan.input = input_;
+    plan.input_mode = input_mode_;
   }
+}
 
-  // The handler first, so that every later step is covered on the ways out
-  // that skip restore().
-  signals_.install(hand_back);
-  undo_.push_back([this] { signals_.uninstall(); });
+void PlatformSession::State::install_handlers() {
+  signals_.install(hand_back_plan_);
+  undo_.push([this] { signals_.uninstall(); });
+}
 
-  if (input_console_ && ::SetConsoleMode(input_, raw_input_mode(input_mode_)))
-    undo_.push_back([h = input_, mode = input_mode_] { ::SetConsoleMode(h, mode); });
+void PlatformSession::State::take_console() {
+  const ConsoleHandBack& plan = hand_back_plan_;
+  if (input_console_ && ::SetConsoleMode(input_, run_input_mode(input_mode_)))
+    undo_.push([h = input_, mode = input_mode_] { ::SetConsoleMode(h, mode); });
   // A console that cannot read control sequences (before Windows 10) is
   // written as a redirected output is, in lines.
-  if (output_console_ && ::SetConsoleMode(output_, drawing_output_mode(output_mode_))) {
-    undo_.push_back([h = output_, mode = output_mode_] { ::SetConsoleMode(h, mode); });
+  if (output_console_ && ::SetConsoleMode(output_, run_output_mode(output_mode_))) {
+    undo_.push([h = output_, mode = output_mode_] { ::SetConsoleMode(h, mode); });
   } else {
     output_console_ = false;
   }
-  // Typed characters come as UTF-16 whatever the code pages; the output
-  // draws the code page's symbols in UTF-8.
-  if (input_console_ && hand_back.input_code_page != 0 && ::SetConsoleCP(CP_UTF8))
-    undo_.push_back([cp = hand_back.input_code_page] { ::SetConsoleCP(cp); });
-  if (output_console_ && hand_back.output_code_page != 0 && ::SetConsoleOutputCP(CP_UTF8))
-    undo_.push_back([cp = hand_back.output_code_page] { ::SetConsoleOutputCP(cp); });
-  if (hand_back.cursor_saved) {
-    undo_.push_back([h = output_, cursor = hand_back.cursor] {
+  if (output_console_ && plan.output_code_page != 0 &&
+      ::SetConsoleOutputCP(run_output_code_page(plan.output_code_page)))
+    undo_.push([cp = plan.output_code_page] { ::SetConsoleOutputCP(cp); });
+  if (plan.cursor_saved) {
+    undo_.push([h = output_, cursor = plan.cursor] {
       CONSOLE_CURSOR_INFO shown = cursor;
       shown.bVisible = TRUE;
       ::SetConsoleCursorInfo(h, &shown);
     });
   }
+}
 
+void PlatformSession::State::build_display() {
   if (output_console_) {
-    drawn_size_ = window_size(output_);
+    drawn_size_ = console_window_size(output_);
     auto terminal = std::make_unique<TerminalDisplay>(
-        caps, Charset::of_environment(),
+        caps_, Charset::of_environment(),
         [h = output_](std::string_view bytes) {
           if (!write_all(h, bytes)) end_on_output_failure(static_cast<int>(::GetLastError()));
         },
-        [this] { return drawn_size_ = window_size(output_); });
-    // A window-buffer-size record, or a window that is not the size last
-    // drawn (the console sends no record when only the window changes).
+        [this] { return drawn_size_ = console_window_size(output_); });
+    // A window-buffer-size record or the window watch, or a window that is
+    // not the size last drawn.
     terminal->set_repaint_check([this] {
       bool resized = console_keys_ && console_keys_->take_resize();
-      TerminalSize now = window_size(output_);
+      TerminalSize now = console_window_size(output_);
       return resized || now.rows != drawn_size_.rows || now.columns != drawn_size_.columns;
     });
     TerminalDisplay* shown = terminal.get();
-    undo_.push_back([shown] { shown->hand_back(); });
+    undo_.push([shown] { shown->hand_back(); });
     display_ = std::move(terminal);
   } else if (input_console_) {
     display_ = std::make_unique<ConsoleBell>();
   } else {
     display_ = std::make_unique<NullDisplay>();
   }
+}
 
+void PlatformSession::State::build_key_source() {
   if (input_console_) {
-    auto console = std::make_unique<ConsoleInput>(input_, signals_);
+    auto console =
+        std::make_unique<ConsoleInput>(input_, signals_, output_console_ ? output_ : nullptr);
     console_keys_ = console.get();
     keys_ = std::move(console);
   } else {
@@ -162,35 +181,16 @@ PlatformSession::State::State(int input_fd, int output_fd)
   }
 }
 
-void PlatformSession::State::restore() {
-  while (!undo_.empty()) {
-    auto step = std::move(undo_.back());
-    undo_.pop_back();
-    step();
-  }
-}
-
 PlatformSession::PlatformSession(int input_fd, int output_fd)
-    : state_(std::make_unique<State>(input_fd, output_fd)) {}
+    : state_(std::make_unique<State>(input_fd, output_fd, undo_)),
+      input_console_(state_->input_console_),
+      output_console_(state_->output_console_) {
+  devices_.emplace(
+      Devices{*state_->display_, *state_->keys_, state_->output_sink_, state_->printer_});
+}
 
 PlatformSession::~PlatformSession() {
   restore();
-}
-
-bool PlatformSession::input_is_console() const {
-  return state_->input_console_;
-}
-
-bool PlatformSession::output_is_console() const {
-  return state_->output_console_;
-}
-
-Devices PlatformSession::devices() {
-  return {*state_->display_, *state_->keys_, state_->output_sink_, state_->printer_};
-}
-
-void PlatformSession::restore() {
-  state_->restore();
 }
 
 void PlatformSession::follow_keys_used(const KeyCount& keys_used) {

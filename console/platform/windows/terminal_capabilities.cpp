@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/platform/windows/console_capabilities.h"
+
 namespace talvoran {
 
 // %i adds one to both parameters, %p1 and %p2 push one, %d pops and writes
@@ -64,8 +66,7 @@ std::string TerminalCapabilities::format_text(TermString s, const char* text) co
 
 // NO_COLOR set to anything but the empty text asks for no colour.
 TerminalCapabilities read_terminal_capabilities() {
-  TerminalCapabilities caps = fallback_capabilities();
-  caps.source = "the Windows console's virtual-terminal sequences (ECMA-48)";
+  TerminalCapabilities caps = console_capabilities();
   const char* no_colour = std::getenv("NO_COLOR");
   if (no_colour != nullptr && *no_colour != '\0') caps.colours = 0;
   return caps;

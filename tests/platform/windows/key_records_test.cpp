@@ -112,7 +112,12 @@ const Case kCases[] = {
     {"Pause, and Ctrl+Num Lock: the pause key",
      {down(vk::pause), down(vk::num_lock, 0, kCtrl)},
      {of_kind(InputEvent::Kind::pause_key), of_kind(InputEvent::Kind::pause_key)}},
-    {"Ctrl+Break comes as a control event, not as a key", {down(vk::cancel, 0, kCtrl)}, {}},
+    {"Ctrl+Break as a key record, pressed and released",
+     {down(vk::cancel, 0, kCtrl), up(vk::cancel, 0, kCtrl)},
+     {of_kind(InputEvent::Kind::break_key)}},
+    {"Ctrl+Break held: each repeat a break",
+     {{true, 2, vk::cancel, 0, kCtrl}},
+     {of_kind(InputEvent::Kind::break_key), of_kind(InputEvent::Kind::break_key)}},
     {"modifier and lock keys alone",
      {down(vk::shift, 0, kShift), down(vk::control, 0, kCtrl), down(vk::alt, 0, kAlt),
       down(vk::caps_lock), down(vk::num_lock), down(vk::scroll_lock), down(vk::left_windows)},
@@ -132,6 +137,44 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, ConsoleKeys, testing::ValuesIn(kCases));
+
+// Ctrl+Break by the control handler (E) or by a key record (R), at times in
+// milliseconds: how many breaks the reader gives.
+struct BreakCase {
+  const char* what;
+  std::vector<std::pair<char, int>> arrivals;
+  int breaks;
+};
+
+TEST(CtrlBreakFromEitherWay, OnePressReportedBothWaysIsOneBreak) {
+  const BreakCase cases[] = {
+      {"control events alone", {{'E', 0}, {'E', 10}, {'E', 2000}}, 3},
+      {"key records alone", {{'R', 0}, {'R', 10}, {'R', 2000}}, 3},
+      {"a record, then the event of the same press", {{'R', 0}, {'E', 5}}, 1},
+      {"an event, then the record of the same press", {{'E', 0}, {'R', 5}}, 1},
+      {"two presses, both records before both events",
+       {{'R', 0}, {'R', 100}, {'E', 150}, {'E', 200}},
+       2},
+      {"an event with no record left to pair with", {{'R', 0}, {'E', 5}, {'E', 10}}, 2},
+      {"a record and an event too far apart to be one press", {{'R', 0}, {'E', 1001}}, 2},
+      {"an event pairs with the newer record, not the stale one",
+       {{'R', 0}, {'R', 1500}, {'E', 1600}, {'E', 1700}},
+       3},
+  };
+  for (const BreakCase& c : cases) {
+    ConsoleKeyReader reader;
+    std::vector<InputEvent> events;
+    for (auto [way, ms] : c.arrivals) {
+      std::chrono::milliseconds at(ms);
+      if (way == 'E')
+        reader.take_control_break(events, at);
+      else
+        reader.take(down(vk::cancel, 0, kCtrl), events, at);
+    }
+    EXPECT_EQ(events, std::vector<InputEvent>(c.breaks, of_kind(InputEvent::Kind::break_key)))
+        << c.what;
+  }
+}
 
 }  // namespace
 }  // namespace talvoran
