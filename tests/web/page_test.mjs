@@ -157,6 +157,57 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('draws every colour, blinking and the symbols of the codes, and rings the bell', async () => {
+    const page = await openPage();
+    await waitForRows(page, MENU);
+    // A screen the program could show, handed to the page as the program
+    // hands it: row 1 every attribute's foreground on each background, row 2
+    // blinking symbols of the codes below 32 and above 127.
+    const drawn = await page.evaluate(() => {
+      const cells = new Uint8Array(80 * 25 * 2);
+      for (let i = 0; i < 80 * 25; i++) { cells[2 * i] = 32; cells[2 * i + 1] = 0x07; }
+      for (let c = 0; c < 80; c++) {
+        cells[2 * c] = 65;
+        cells[2 * c + 1] = (c % 8) * 16 + (c % 16);
+      }
+      const symbols = [1, 3, 219, 130, 255, 65];
+      symbols.forEach((code, c) => {
+        cells[2 * (80 + c)] = code;
+        cells[2 * (80 + c) + 1] = 0x80 | 0x1e;
+      });
+      window.talvoran.run.show(cells, 2, 7, 2, 1);
+      const rows = document.querySelectorAll('#screen .row');
+      const first = [...rows[0].children].map((s) => [s.className, getComputedStyle(s).color,
+        getComputedStyle(s).backgroundColor]);
+      const blink = rows[1].children[0];
+      return {
+        first: first.slice(0, 16),
+        blinkClass: blink.className,
+        animation: getComputedStyle(blink).animationName,
+        text: rows[1].textContent.slice(0, 6),
+        boxes: blink.querySelectorAll('.w').length,
+        bells: document.getElementById('screen').dataset.bells,
+        flash: document.getElementById('screen').classList.contains('flash'),
+      };
+    });
+    const palette = ['0, 0, 0', '0, 0, 170', '0, 170, 0', '0, 170, 170', '170, 0, 0', '170, 0, 170',
+      '170, 85, 0', '170, 170, 170', '85, 85, 85', '85, 85, 255', '85, 255, 85', '85, 255, 255',
+      '255, 85, 85', '255, 85, 255', '255, 255, 85', '255, 255, 255'];
+    drawn.first.forEach(([cls, fg, bg], c) => {
+      assert.equal(cls, `f${c % 16} b${c % 8}`);
+      assert.equal(fg, `rgb(${palette[c % 16]})`, `foreground of cell ${c + 1}`);
+      assert.equal(bg, `rgb(${palette[c % 8]})`, `background of cell ${c + 1}`);
+    });
+    assert.equal(drawn.blinkClass, 'f14 b1 k');
+    assert.equal(drawn.animation, 'blink');
+    assert.equal(drawn.text, '\u263a\u2665\u2588\u00e9\u00a0A');
+    assert.equal(drawn.boxes, 5, 'each symbol outside ASCII in a box one cell wide');
+    assert.equal(drawn.bells, '1');
+    assert.ok(drawn.flash);
+    await waitForCursor(page, { shape: 'insert', row: 2, column: 7 });
+    await page.close();
+  });
+
   test('converts a position and a square typed key by key, with the cursor in its shapes', async () => {
     const page = await openPage();
     await waitForRows(page, MENU);
