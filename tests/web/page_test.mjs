@@ -315,6 +315,26 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('types a paste as keys, and leaves Ctrl+V to the browser to paste', async () => {
+    const page = await openPage();
+    await waitForRows(page, MENU);
+    await page.keyboard.press('g');
+    await waitForRows(page, { 1: 'GRID SQUARE' });
+    await page.keyboard.down('Control');
+    await page.keyboard.press('v');
+    await page.keyboard.up('Control');
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', 'jj00aa\n');
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    await page.waitForFunction(
+      () => [...document.querySelectorAll('#screen .row')].some((r) => r.textContent.startsWith('Grid square = JJ00AA')),
+      { polling: 'mutation', timeout: DEADLINE },
+    );
+    await page.close();
+  });
+
   test('stands still on Pause until a key, which the menu does not see', async () => {
     const page = await openPage();
     await waitForRows(page, MENU);
