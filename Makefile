@@ -268,7 +268,7 @@ exhaustive-web:
 	node $(WEB_THREADS_BUILD)/format_exhaustive.js
 	node $(WEB_THREADS_BUILD)/parse_exhaustive.js
 
-## the page in headless Chromium: its size, start to menu, key to echo, wake-ups while idle
+## the page in headless Chromium: its size, start to menu, key to echo, wake-ups while idle, bulk input
 bench-web: web $(WEB_DRIVER)
 	cd tests/web && TALVORAN_PAGE=$(CURDIR)/$(WEB_BUILD)/talvoran.html node bench.mjs
 

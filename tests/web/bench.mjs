@@ -2,8 +2,8 @@
 // The page's figures in headless Chromium (make bench-web): its size, the
 // time from opening it to the menu on the screen, the time from a key to
 // its echo on the page, and how often the program wakes while it waits for
-// a key (the menu, a typed line, the pause). Medians of several runs, and
-// the worst.
+// a key (the menu, a typed line, the pause); and the time of bulk input
+// through the page's byte streams. Medians of several runs, and the worst.
 //   node bench.mjs (TALVORAN_PAGE: the page)
 import { readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -13,6 +13,7 @@ const PAGE = process.env.TALVORAN_PAGE || '../../build-web/talvoran.html';
 const STARTS = 9;
 const KEYS = 60;
 const IDLE_MS = 3000;
+const BULK = 20000;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const worst = (xs) => Math.max(...xs);
@@ -42,6 +43,32 @@ async function main() {
       await page.close();
     }
     console.log(`start to menu: median ${ms(median(starts))}, worst ${ms(worst(starts))} (${STARTS} starts)`);
+
+    // Bulk input: conversions through the page's byte streams, as a
+    // redirected run takes them.
+    {
+      const page = await browser.newPage();
+      await page.goto(pageUrl(PAGE), { waitUntil: 'load' });
+      await menuShown(page);
+      const times = await page.evaluate(async (count) => {
+        let input = '';
+        for (let i = 0; i < count; i++) {
+          const lat = ((i * 7919) % 17900) / 100 - 89.5, lon = ((i * 104729) % 35900) / 100 - 179.5;
+          input += `l${lat.toFixed(2)}\r${lon.toFixed(2)}\rx`;
+        }
+        input += 'q';
+        const runs = [];
+        for (let r = 0; r < 3; r++) {
+          const start = performance.now();
+          await window.talvoran.runStreams(input);
+          runs.push(performance.now() - start);
+        }
+        return runs;
+      }, BULK);
+      console.log(`bulk input through the page: ${BULK} conversions in ${ms(median(times))} (median of 3), ` +
+        `${(median(times) * 1000 / BULK).toFixed(1)} us each`);
+      await page.close();
+    }
 
     // Key to echo: at the latitude prompt, a digit and Backspace in turn;
     // from the key event to the screen shown, and to the frame that draws it.
