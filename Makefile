@@ -226,7 +226,8 @@ dist-windows:
 # The web build with Debian's Emscripten, in build-web/: the page,
 # talvoran.html, and the program for node, talvoran.js (run/talvoran runs
 # it). Emscripten's optimiser needs Debian's node-acorn, which lies where
-# only Debian's own node looks by itself. What drives the browser in the
+# only Debian's own node looks by itself: the configure here is told, as
+# every link is (cmake/web.cmake). What drives the browser in the
 # tests (puppeteer-core) is installed from npm by tests/web/package-lock.json
 # into tests/web/node_modules/, again whenever the lock file is newer.
 WEB_BUILD := build-web

@@ -14,6 +14,12 @@
 # Emscripten's optimiser.
 set(WEB_LAYER ${CMAKE_SOURCE_DIR}/console/platform/web)
 
+# Emscripten's optimiser runs under node and needs Debian's node-acorn, which
+# lies where only Debian's own node looks by itself: every link is told.
+if(EXISTS /usr/share/nodejs/acorn)
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+endif()
+
 add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_bit_cast.h")
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 # The exhaustive checks run on every core, in threads of node's workers,

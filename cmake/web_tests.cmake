@@ -95,3 +95,5 @@ add_test(NAME page
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
 set_tests_properties(page PROPERTIES ENVIRONMENT
   "TALVORAN_PAGE=${CMAKE_BINARY_DIR}/talvoran.html;TALVORAN_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+add_test(NAME node_streams
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/check_node_streams.sh ${CMAKE_BINARY_DIR}/run/talvoran)
