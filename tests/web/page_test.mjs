@@ -320,9 +320,21 @@ describe('the page', () => {
     await waitForRows(page, MENU);
     await page.keyboard.press('g');
     await waitForRows(page, { 1: 'GRID SQUARE' });
+    // Ctrl+V makes the browser's own paste, of whatever the clipboard holds
+    // (here kept from the page, which the test's own paste stands in for).
+    await page.evaluate(() => {
+      window.pastes = 0;
+      document.addEventListener('paste', (e) => {
+        if (!e.isTrusted) return;
+        window.pastes++;
+        e.stopImmediatePropagation();
+        e.preventDefault();
+      }, true);
+    });
     await page.keyboard.down('Control');
     await page.keyboard.press('v');
     await page.keyboard.up('Control');
+    await page.waitForFunction(() => window.pastes === 1, { polling: 20, timeout: DEADLINE });
     await page.evaluate(() => {
       const data = new DataTransfer();
       data.setData('text/plain', 'jj00aa\n');
