@@ -14,7 +14,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all program run test bench bench-waits exhaustive install uninstall configure packages clean help
+.PHONY: all program run test bench bench-waits exhaustive install install-strip uninstall configure packages clean help
 
 ## build the program, build/talvoran (the same as make program)
 all: program
@@ -70,6 +70,10 @@ exhaustive: configure
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
+## make install with the program stripped of its symbols and debug information
+install-strip: program
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip
+
 ## remove what make install put there, under the same PREFIX and DESTDIR
 uninstall: program
 	DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" cmake --build $(BUILD) --target uninstall
@@ -87,9 +91,13 @@ configure: packages
 	    $(if $(BUILD_TESTING),-DBUILD_TESTING=$(BUILD_TESTING),$(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)) \
 	    $(if $(WERROR),-DTALVORAN_WERROR=$(WERROR))
 
+# The set of packages that configure makes sure of: PACKAGE_SET where a
+# target names one (test-windows), else the tests' where BUILD_TESTING is on,
+# else the program's.
+PACKAGE_SET ?=
 ## install the Debian packages the build needs (tools/ensure-packages)
 packages:
-	@tools/ensure-packages $(if $(filter ON on YES yes TRUE true Y y 1,$(BUILD_TESTING)),,program)
+	@tools/ensure-packages $(or $(PACKAGE_SET),$(if $(filter ON on YES yes TRUE true Y y 1,$(BUILD_TESTING)),all,program))
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD := build-sanitize
@@ -110,6 +118,7 @@ FUZZ_SECONDS ?= 60
 FUZZERS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzzer.cpp)))
 .PHONY: fuzz
 ## run every libFuzzer harness for FUZZ_SECONDS (clang)
+fuzz: PACKAGE_SET := fuzz
 fuzz: packages
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ \
 	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORAN_FUZZ=ON \
@@ -168,28 +177,29 @@ $(CROSS_TESTS): test-%:
 	  -DTALVORAN_PROCESSOR=$* >/dev/null
 	@$(MAKE) BUILD=build-$* test
 
-# The release tarball, made from git: the files committed at HEAD.
+# The release tarball, from git's commits or again from an unpacked tarball
+# (tools/make-dist). The targets built on it make it first, so that they
+# stop before installing anything where it cannot be made.
 .PHONY: dist distcheck reproducible
-## the release tarball talvoran-VERSION.tar.gz of the files committed at HEAD
+## the release tarball talvoran-VERSION.tar.gz (VERSION-N-gHASH after a release) of the files committed at HEAD
 dist:
 	@tools/make-dist
 
 ## make dist, then build, test, install and uninstall from the tarball where there is no git
 distcheck:
-	@tarball=$$(tools/make-dist) && sh tests/package/check_dist.sh . "$$tarball"
+	@tarball=$$(tools/make-dist) && tools/ensure-packages all && sh tests/package/check_dist.sh . "$$tarball"
 
 ## build the program from the tarball in two folders and compare the bytes
 reproducible:
-	@tools/ensure-packages program
-	@tarball=$$(tools/make-dist) && sh tests/package/check_reproducible.sh "$$tarball"
+	@tarball=$$(tools/make-dist) && tools/ensure-packages program && \
+	  sh tests/package/check_reproducible.sh "$$tarball"
 
 # The Debian package of the release, from its tarball (packaging/build-deb).
 .PHONY: deb
 ## a Debian package of the release tarball, lintian-clean, installed and purged in a scratch root
 deb:
-	@tools/ensure-packages deb
-	@tarball=$$(tools/make-dist) && deb=$$(packaging/build-deb "$$tarball" .) && \
-	  sh tests/package/check_deb.sh "$$deb"
+	@tarball=$$(tools/make-dist) && tools/ensure-packages deb && deb=$$(packaging/build-deb "$$tarball" .) && \
+	  version=$$(basename "$$tarball" .tar.gz) && sh tests/package/check_deb.sh "$$deb" "$${version#talvoran-}"
 
 # The cross build for 64-bit Windows with MinGW-w64, and its tests under
 # wine: the suites that need no terminal, every redirected transcript, the
@@ -204,24 +214,17 @@ test-windows:
 	@tools/ensure-packages windows
 	@cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) --target wine_prefix
-	@$(MAKE) BUILD=$(WINDOWS_BUILD) test
+	@$(MAKE) BUILD=$(WINDOWS_BUILD) PACKAGE_SET=windows test
 
-# The Windows release: talvoran.exe, built without the tests, with the
-# README and the licence in one zip named after the version.
+# The Windows release (packaging/build-windows-zip), built without the tests.
 WINDOWS_DIST_BUILD := build-windows-dist
-## the Windows release talvoran-VERSION-windows-x86_64.zip: talvoran.exe, README.md, LICENSE
+## the Windows release talvoran-VERSION-windows-x86_64.zip: talvoran.exe, README.txt, MANUAL.txt, NEWS.txt, LICENSE.txt
 dist-windows:
 	@tools/ensure-packages windows-dist
 	@cmake -S . -B $(WINDOWS_DIST_BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=OFF \
 	  -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) >/dev/null
 	cmake --build $(WINDOWS_DIST_BUILD) -j $(JOBS) --target talvoran
-	@version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_DIST_BUILD)/CMakeCache.txt); \
-	  name=talvoran-$$version-windows-x86_64; stage=$(WINDOWS_DIST_BUILD)/$$name; \
-	  rm -rf $$stage && mkdir -p $$stage && \
-	  cp $(WINDOWS_DIST_BUILD)/talvoran.exe README.md LICENSE $$stage/ && \
-	  x86_64-w64-mingw32-strip $$stage/talvoran.exe && \
-	  rm -f $$name.zip && (cd $(WINDOWS_DIST_BUILD) && zip -q -r -X ../$$name.zip $$name) && \
-	  echo "$$name.zip"
+	@packaging/build-windows-zip $(WINDOWS_DIST_BUILD) .
 
 # The web build with Debian's Emscripten, in build-web/: the page,
 # talvoran.html, and the program for node, talvoran.js (run/talvoran runs
@@ -233,23 +236,24 @@ dist-windows:
 WEB_BUILD := build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 WEB_DRIVER := tests/web/node_modules/.package-lock.json
-.PHONY: web test-web bench-web
-## the page build-web/talvoran.html (Emscripten): the program in one file that opens from disk
-web:
+.PHONY: web-packages web test-web bench-web
+## install the Debian packages of the web build and its tests (tools/ensure-packages web)
+web-packages:
 	@tools/ensure-packages web
+
+## the page build-web/talvoran.html (Emscripten): the program in one file that opens from disk
+web: web-packages
 	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTALVORAN_WERROR=ON >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target talvoran talvoran_page
 
-$(WEB_DRIVER): tests/web/package-lock.json tests/web/package.json
-	@tools/ensure-packages web
+$(WEB_DRIVER): tests/web/package-lock.json tests/web/package.json | web-packages
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
 
 # The tests need build-web/ configured with them (and GoogleTest's sources,
-# which the package step's test set has).
+# which the package step's web set has).
 ## the web build's tests under node: the suites, every transcript, the page driven by keys in Chromium
-test-web: $(WEB_DRIVER)
-	@tools/ensure-packages web
+test-web: web-packages $(WEB_DRIVER)
 	@grep -qsx 'BUILD_TESTING:BOOL=ON' $(WEB_BUILD)/CMakeCache.txt || $(WEB_ENV) emcmake cmake -S . \
 	  -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTALVORAN_WERROR=ON >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -261,8 +265,7 @@ test-web: $(WEB_DRIVER)
 WEB_THREADS_BUILD := build-web-threads
 .PHONY: exhaustive-web
 ## check every Number's display text and the reading of every short number on the wasm build, under node
-exhaustive-web:
-	@tools/ensure-packages web
+exhaustive-web: web-packages
 	@[ -f $(WEB_THREADS_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_THREADS_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTALVORAN_WEB_THREADS=ON -DTALVORAN_WERROR=ON >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_THREADS_BUILD) -j $(JOBS) --target format_exhaustive parse_exhaustive
@@ -273,17 +276,19 @@ exhaustive-web:
 bench-web: web $(WEB_DRIVER)
 	cd tests/web && TALVORAN_PAGE=$(CURDIR)/$(WEB_BUILD)/talvoran.html node bench.mjs
 
-# The layout of every C++ file: clang-format 14 with the tree's .clang-format.
+# The layout of every C++ file: clang-format 14 with the tree's .clang-format,
+# on the files of tools/source-files (git's, or an unpacked tarball's).
 CLANG_FORMAT ?= clang-format-14
-FORMATTED = git ls-files -z -- '*.cpp' '*.h'
 .PHONY: format format-check
 ## lay out every C++ file with clang-format 14
 format:
-	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) -i
+	@tools/ensure-packages format
+	@CLANG_FORMAT=$(CLANG_FORMAT) tools/clang-format-sources
 
 ## check that every C++ file is laid out as make format would
 format-check:
-	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
+	@tools/ensure-packages format
+	@CLANG_FORMAT=$(CLANG_FORMAT) tools/clang-format-sources --check
 
 ## remove every build folder
 clean:

@@ -18,7 +18,25 @@
 
 namespace talvoran {
 
-inline constexpr std::string_view kVersionText = "talvoran " TALVORAN_VERSION "\n";
+// The version (cmake/version.cmake), the copyright as LICENSE has it, and the
+// contact (one place, CMakeLists.txt) come from the build.
+inline constexpr std::string_view kVersionText =
+    "talvoran " TALVORAN_VERSION
+    "\n"
+    "Copyright (C) " TALVORAN_COPYRIGHT
+    "\n"
+    "License MIT: <https://spdx.org/licenses/MIT.html>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+// Where the rest is to read: the manual page, or on Windows the text files
+// of the zip, beside the program.
+#ifdef _WIN32
+#define TALVORAN_DOCUMENTS                                                     \
+  "MANUAL.txt, beside talvoran.exe, describes the whole program; README.txt\n" \
+  "says how to start it and lists its keys, NEWS.txt what each version changed.\n"
+#else
+#define TALVORAN_DOCUMENTS "The manual page describes the whole program: man talvoran\n"
+#endif
 inline constexpr std::string_view kHelpText =
     "Usage: talvoran                 the full-screen program\n"
     "   or: talvoran -l LAT LON      print the grid square of a position\n"
@@ -52,8 +70,11 @@ inline constexpr std::string_view kHelpText =
     "position or a square or the output failed, 2 for a misuse of the command\n"
     "line.\n"
     "Without arguments the program runs on an 80 x 25 text screen of its own, or\n"
-    "with standard input and output redirected, reading keys as bytes.\n"
-    "The manual page describes the whole program: man talvoran\n";
+    "with standard input and output redirected, reading keys as bytes.\n" TALVORAN_DOCUMENTS
+    "\n"
+    "Report bugs to: " TALVORAN_BUG_ADDRESS
+    "\n"
+    "Talvoran home page: <" TALVORAN_HOMEPAGE ">\n";
 
 enum class RunMode {
   screens,        // no argument: the full-screen program

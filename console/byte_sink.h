@@ -39,6 +39,14 @@ class ByteSink {
   // Hands on everything written so far.
   virtual void flush() = 0;
 
+  // Whether the output is a terminal written in lines (TERM=dumb), which
+  // shows an edit of a typed line as the line written anew, not as more
+  // text after it.
+  virtual bool shows_lines_anew() const { return false; }
+  // The current line ends with `old_length` bytes of a typed line: shows it
+  // with `text` in their place, from the line's start.
+  virtual void show_line_anew(std::size_t /*old_length*/, std::string_view /*text*/) {}
+
  protected:
   // Called once the bytes held reach full_: hands on some or all of them and
   // sets next_ and full_ again, with kLargestRoom of buffer from next_ on.

@@ -140,7 +140,8 @@ bool is_word_byte(char ch) {
 
 class Editing {
  public:
-  explicit Editing(Console& c) : c_(c) {}
+  explicit Editing(Console& c)
+      : c_(c), anew_(!c.output_is_console && c.devices.output.shows_lines_anew()) {}
 
   std::string run() {
     for (;;) {
@@ -289,6 +290,7 @@ class Editing {
   template <typename Change>
   void change(std::size_t first_changed, Change apply) {
     std::size_t old_length = ed_.text.size();
+    if (anew_) return change_anew(first_changed, apply);
     apply();
     step_back_to(first_changed);
     print_from(first_changed);
@@ -302,12 +304,32 @@ class Editing {
     if (ed_.cursor == length) right_edge();
   }
 
+  // On a terminal written in lines, which cannot move its cursor back, the
+  // line stands as typed: what is added at its end is written, any other
+  // change writes the line anew, and the cursor's moves write nothing.
+  template <typename Change>
+  void change_anew(std::size_t first_changed, Change apply) {
+    std::size_t old_length = ed_.text.size();
+    apply();
+    if (first_changed >= old_length) {
+      print_from(old_length);
+    } else {
+      c_.devices.output.show_line_anew(old_length, ed_.text);
+      c_.output_column += static_cast<int>(ed_.text.size()) - static_cast<int>(old_length);
+    }
+    ed_.shown = ed_.text.size();
+  }
+
   void print_from(std::size_t index) {
     if (index < ed_.text.size()) print_symbols(c_, std::string_view(ed_.text).substr(index));
     ed_.shown = ed_.text.size();
   }
 
   void move_to(std::size_t target) {
+    if (anew_) {
+      ed_.cursor = target;
+      return;
+    }
     while (ed_.shown < target) {
       print_symbol(c_, static_cast<std::uint8_t>(ed_.text[ed_.shown]));
       ++ed_.shown;
@@ -337,6 +359,7 @@ class Editing {
   void right_edge() { apply_right_edge_rule(c_, ed_); }
 
   Console& c_;
+  const bool anew_;  // the output is a terminal written in lines
   LineEditor ed_;
 };
 

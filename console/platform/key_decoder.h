@@ -14,15 +14,55 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "console/key_source.h"
 #include "console/platform/charset.h"
+#include "console/platform/terminal_replies.h"
 
 namespace talvoran {
 
 inline constexpr std::size_t kLongestSequence = 64;
+
+// One form of key sequence that begins with CSI (ESC [) or SS3 (ESC O): a
+// row of the decoder's table. The decoder looks each sequence up by its
+// opener, private marker, final byte and first parameter, and takes the
+// first row that fits; the tests walk the same rows. A terminal's own form
+// is a row of its own.
+struct KeyForm {
+  enum class Opener : unsigned char { csi, ss3 };
+  enum class Reading : unsigned char {
+    modified,     // the key, with the modifiers of the sequence's parameter (CSI 1;5D, SS3 5P)
+    numbered,     // the key, with the modifiers of the second parameter (CSI 15;2~)
+    exact,        // the key with the row's modifiers, only with the row's parameter alone
+    fixed,        // the key with the row's modifiers, whatever the parameters
+    character,    // the row's character (the keypad in application mode)
+    suffixed,     // the key CSI n ~ names, with the row's modifiers added (rxvt's $ ^ @)
+    other_key,    // CSI 27;m;c ~: the character c with the modifiers m
+    kitty_key,    // CSI c;m u: the character or function key c with the modifiers m
+    linux_f_key,  // CSI [ and a letter A to E: F1 to F5
+    mouse,        // CSI M and three characters: a mouse report, no key
+    no_key,       // a report, not a key (focus, paste brackets, mouse)
+    attributes,   // the answer to DA1, no key: every answer due has come
+  };
+  static constexpr int kNoParameter = -1;   // first: no parameter at all
+  static constexpr int kAnyParameter = -2;  // first: any, or none
+
+  Opener opener;
+  char marker;  // the private marker before the parameters (< = > ?), or 0
+  char final;
+  int first;  // kNoParameter, kAnyParameter, or the number the first parameter is
+  Reading reading;
+  NamedKey key;
+  unsigned mods;
+  char character;       // for Reading::character
+  const char* sent_by;  // who sends it, and what it is
+};
+
+// Every row, in the order the decoder tries them.
+std::span<const KeyForm> key_forms();
 
 // The key tables of the decoder, for a keyboard that reports keys rather
 // than bytes (the Windows console's input records):
@@ -63,16 +103,21 @@ class KeyDecoder {
   Result next(InputEvent& event);
   void timeout();
   bool holding() const { return !held_.empty() || overlong_ != Overlong::none; }
+  // The terminal's answers among the bytes so far.
+  const TerminalReplies& replies() const { return replies_; }
 
  private:
   void decode(bool final);
+  void note_reply(char kind, std::string_view body);
   std::size_t drop_overlong(std::string_view bytes);
 
   Charset charset_;
   std::string held_;  // bytes not yet decoded: the start of a sequence
   std::deque<InputEvent> ready_;
   Overlong overlong_ = Overlong::none;
-  int string_pending_ = 0;  // UTF-8 continuation bytes still due inside a string
+  int string_pending_ = 0;     // UTF-8 continuation bytes still due inside a string
+  bool after_escape_ = false;  // the last key was Esc
+  TerminalReplies replies_;
 };
 
 }  // namespace talvoran

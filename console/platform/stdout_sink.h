@@ -33,15 +33,28 @@ class StdoutSink : public ByteSink {
   ~StdoutSink() override { flush(); }
   void flush() override;
 
+  // A terminal that cannot place the cursor (TERM=dumb), with its carriage
+  // return (empty where it has none): an edit of a typed line is shown as
+  // the line written anew, and the run ends at the start of a line.
+  void write_lines_anew(std::string carriage_return);
+  bool shows_lines_anew() const override { return lines_anew_; }
+  void show_line_anew(std::size_t old_length, std::string_view text) override;
+  // Ends the last line where it is open, on a terminal written in lines.
+  void close_line();
+
  private:
   void hand_on() override;
   void write_out(std::size_t n);
+  void keep_line(std::string_view written);
 
   Writer write_;
   FailureAction on_failure_;
   // A block, and room beyond it for the bytes that pass it.
   std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize + kLargestRoom);
   bool broken_ = false;  // a write failed: the rest of the output is dropped
+  bool lines_anew_ = false;
+  std::string carriage_return_;
+  std::string line_;  // on a terminal written in lines: what its current line shows
 };
 
 }  // namespace talvoran

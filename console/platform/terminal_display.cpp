@@ -41,9 +41,14 @@ bool can_insert(const TerminalCapabilities& caps) {
          (caps.has(TermString::insert_mode_on) && caps.has(TermString::insert_mode_off));
 }
 
+// The hand back puts first what matters most, the short strings without
+// which the terminal is hard to use (the cursor shown, keypad transmit mode
+// off, the margins on; then the cursor's shape and colour), and the
+// attributes' reset, which some entries make long, last: a way out that
+// cannot wait long for the terminal loses the least.
 std::string hand_back_start(const TerminalCapabilities& caps) {
-  return caps.get(TermString::attributes_off) + caps.get(TermString::autowrap_on) +
-         caps.get(TermString::show_cursor);
+  return caps.get(TermString::show_cursor) + caps.get(TermString::keypad_off) +
+         caps.get(TermString::autowrap_on);
 }
 
 int foreground_of(std::uint8_t a) {
@@ -56,13 +61,34 @@ bool blinks(std::uint8_t a) {
   return (a & kBlinkBit) != 0;
 }
 
+// The cursor's shape and colour as the terminal answered them, or the
+// entry's resets.
+std::string shape_back(const TerminalCapabilities& caps, const TerminalReplies* replies) {
+  if (replies && replies->cursor_style >= 0)
+    return caps.format(TermString::cursor_style, replies->cursor_style);
+  return caps.get(TermString::cursor_style_reset);
+}
+std::string colour_back(const TerminalCapabilities& caps, const TerminalReplies* replies) {
+  if (replies && !replies->cursor_colour.empty())
+    return caps.format_text(TermString::cursor_colour, replies->cursor_colour.c_str());
+  return caps.get(TermString::cursor_colour_reset);
+}
+
 }  // namespace
 
-std::string hand_back_bytes(const TerminalCapabilities& caps) {
+std::string hand_back_bytes(const TerminalCapabilities& caps, const TerminalReplies* replies) {
   std::string out = hand_back_start(caps);
-  if (can_shape(caps)) out += caps.get(TermString::cursor_style_reset);
-  if (can_colour_cursor(caps)) out += caps.get(TermString::cursor_colour_reset);
-  return out + caps.get(TermString::keypad_off);
+  if (can_shape(caps)) out += shape_back(caps, replies);
+  if (can_colour_cursor(caps)) out += colour_back(caps, replies);
+  return out + caps.get(TermString::attributes_off);
+}
+
+std::string terminal_queries(const TerminalCapabilities& caps) {
+  std::string out;
+  if (can_colour_cursor(caps)) out += "\x1b]12;?\x07";
+  if (can_shape(caps)) out += "\x1bP$q q\x1b\\";
+  if (!out.empty()) out += "\x1b[c";
+  return out;
 }
 
 std::vector<std::string> small_window_notice(int rows, int columns) {
@@ -136,9 +162,9 @@ void TerminalDisplay::finish(const ScreenState& screen) {
 void TerminalDisplay::hand_back() {
   if (!drawn_) return;
   std::string out = hand_back_start(caps_);
-  if (shape_changed_) out += caps_.get(TermString::cursor_style_reset);
-  if (cursor_coloured_) out += caps_.get(TermString::cursor_colour_reset);
-  out += caps_.get(TermString::keypad_off);
+  if (shape_changed_) out += shape_back(caps_, replies_);
+  if (cursor_coloured_) out += colour_back(caps_, replies_);
+  out += caps_.get(TermString::attributes_off);
   write_(out);
   drawn_ = false;
   shape_changed_ = false;
@@ -411,7 +437,7 @@ void TerminalDisplay::place_cursor(const ScreenState& screen, bool finishing) {
     // Showing may reset the blinking that the style set.
     shape_shown_ = can_shape_ ? std::nullopt : std::optional(CursorShape::normal);
   }
-  if (can_colour_cursor_ && !cursor_colour_shown_) {
+  if (can_colour_cursor_ && !cursor_colour_shown_ && colour_wanted()) {
     out_ += caps_.format_text(TermString::cursor_colour, kCursorColour);
     cursor_colour_shown_ = cursor_coloured_ = true;
   }
@@ -428,6 +454,14 @@ void TerminalDisplay::place_cursor(const ScreenState& screen, bool finishing) {
     out_ += caps_.get(TermString::show_cursor);
   }
   shape_shown_ = screen.cursor_shape;
+}
+
+// The terminal's own cursor colour is left alone where it answered one that
+// shows on the grid's black cells; where it did not answer, the colour is
+// not known, and the grid's grey is set.
+bool TerminalDisplay::colour_wanted() const {
+  if (!replies_ || replies_->cursor_colour.empty()) return true;
+  return colour_is_dark(replies_->cursor_colour);
 }
 
 }  // namespace talvoran

@@ -25,6 +25,7 @@
 #include "console/display.h"
 #include "console/platform/charset.h"
 #include "console/platform/terminal_capabilities.h"
+#include "console/platform/terminal_replies.h"
 #include "console/screen.h"
 
 namespace talvoran {
@@ -49,9 +50,14 @@ class TerminalDisplay : public Display {
   void repaint() { repaint_ = true; }
   // Asked at each update whether a repaint is due (a signal has come).
   void set_repaint_check(std::function<bool()> check) { repaint_check_ = std::move(check); }
+  // What the terminal answered to terminal_queries, as far as it has: the
+  // cursor is coloured only where the colour it answered would not show on
+  // the grid, and the shape and colour it answered are what hand_back sets.
+  void set_replies(const TerminalReplies* replies) { replies_ = replies; }
   // Automatic margins on, attributes off, keypad transmit mode off, the
-  // cursor shown in the terminal's own shape and colour. Does nothing when
-  // nothing has been drawn since the last one.
+  // cursor shown in the terminal's own shape and colour (as it answered, or
+  // by the entry's resets where it did not). Does nothing when nothing has
+  // been drawn since the last one.
   void hand_back();
 
  private:
@@ -71,6 +77,7 @@ class TerminalDisplay : public Display {
   void move_to(int row, int column);
   void set_pen(std::uint8_t attribute);
   void place_cursor(const ScreenState& screen, bool finishing);
+  bool colour_wanted() const;
   ShownCell& shown(int row, int column) { return shown_[(row - 1) * kScreenWidth + column - 1]; }
 
   TerminalCapabilities caps_;
@@ -78,6 +85,7 @@ class TerminalDisplay : public Display {
   Writer write_;
   SizeSource size_source_;
   std::function<bool()> repaint_check_;
+  const TerminalReplies* replies_ = nullptr;
   PenMode pen_mode_;
   bool skip_last_cell_;  // the terminal would scroll if its bottom-right cell were written
   bool can_shape_;       // the cursor's shape can be set and set back
@@ -102,7 +110,14 @@ class TerminalDisplay : public Display {
 
 // What hand_back sends when the cursor's shape and colour may have been
 // changed, for the path of a fatal signal that cannot ask the display.
-std::string hand_back_bytes(const TerminalCapabilities& caps);
+std::string hand_back_bytes(const TerminalCapabilities& caps,
+                            const TerminalReplies* replies = nullptr);
+
+// The questions to ask the terminal before the grid is drawn, where the run
+// may change what they ask about: the cursor's colour (OSC 12 ; ?) and
+// style (DECRQSS SP q), then DA1, whose answer comes after theirs and so
+// tells that nothing more is due. Empty where there is nothing to ask.
+std::string terminal_queries(const TerminalCapabilities& caps);
 
 // The notice shown in a window smaller than the grid needs, in lines of at
 // most `columns` characters (words longer than that are cut).

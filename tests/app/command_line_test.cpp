@@ -61,6 +61,45 @@ TEST(CommandLine, NoArgumentRunsTheScreens) {
   EXPECT_EQ(read_command_line(2, argv).mode, RunMode::screens);  // nothing after the options
 }
 
+// --version and --help end as GNU programs' do: the version, then the
+// copyright, the licence and the warranty; the usage, then where to read
+// more and where to report bugs (the build's one address). On Windows the
+// texts to read more are the zip's, beside the program, not a manual page.
+TEST(CommandLine, VersionAndHelpTextsCarryTheirNoticesAndTheContact) {
+  EXPECT_EQ(kVersionText, "talvoran " TALVORAN_VERSION
+                          "\n"
+                          "Copyright (C) " TALVORAN_COPYRIGHT
+                          "\n"
+                          "License MIT: <https://spdx.org/licenses/MIT.html>\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n");
+  EXPECT_EQ(std::string_view(TALVORAN_COPYRIGHT).find("The Talvoran developers"), 5u)
+      << "LICENSE's line, years first: " TALVORAN_COPYRIGHT;
+  const std::string help(kHelpText);
+  const std::string ending = "\nReport bugs to: " TALVORAN_BUG_ADDRESS
+                             "\n"
+                             "Talvoran home page: <" TALVORAN_HOMEPAGE ">\n";
+  ASSERT_GT(help.size(), ending.size());
+  EXPECT_EQ(help.substr(help.size() - ending.size()), ending);
+  EXPECT_NE(std::string_view(TALVORAN_BUG_ADDRESS).find('@'), std::string_view::npos);
+  EXPECT_EQ(std::string_view(TALVORAN_HOMEPAGE).rfind("https://", 0), 0u);
+#ifdef _WIN32
+  for (const char* file : {"MANUAL.txt", "README.txt", "NEWS.txt"}) {
+    EXPECT_NE(help.find(file), std::string::npos) << file;
+  }
+  EXPECT_EQ(help.find("man talvoran"), std::string::npos);
+#else
+  EXPECT_NE(help.find("\nThe manual page describes the whole program: man talvoran\n"),
+            std::string::npos);
+  EXPECT_EQ(help.find(".txt"), std::string::npos);
+#endif
+  // Every line fits 80 columns.
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+  }
+}
+
 TEST(CommandLine, EachArgumentGivesItsAnswerStatusAndMessage) {
   const std::string help(kHelpText), version(kVersionText);
   const std::string try_help = "; try 'talvoran --help'\n";

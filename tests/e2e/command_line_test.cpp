@@ -50,8 +50,14 @@ TEST(CommandLine, VersionAndHelpPrintTheirTextAndExit0WithoutARun) {
       EXPECT_NE(run.output.find("      --version        show the version and exit\n"),
                 std::string::npos);
       EXPECT_NE(run.output.find("man talvoran"), std::string::npos);
+      EXPECT_NE(run.output.find("\nReport bugs to: "), std::string::npos);
     } else {
-      EXPECT_EQ(run.output, kVersionLine) << name;
+      // The version first, then GNU's notices: copyright, licence, no warranty.
+      EXPECT_EQ(run.output.rfind(kVersionLine + "Copyright (C) ", 0), 0u) << run.output;
+      EXPECT_NE(run.output.find("\nLicense MIT: "), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.substr(run.output.rfind('\n', run.output.size() - 2) + 1),
+                "There is NO WARRANTY, to the extent permitted by law.\n")
+          << run.output;
     }
   }
 }

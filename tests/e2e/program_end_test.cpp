@@ -138,5 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
                     LineBreak{"BreakKey", "32.47\x1b[H\x1b\x03", "LAT  (DD.MM)? *Break*"}),
     [](const testing::TestParamInfo<LineBreak>& info) { return info.param.name; });
 
+// Signals in a storm while Q ends the run. After the hand back none may
+// change the terminal (a late SIGCONT set raw mode again) or end the run (a
+// SIGINT, the break, once the handlers were gone, killed it). The race is
+// narrow, so each storm is run many times; SIGINT is sent once the hand
+// back has begun, before which it is the break. (A sanitizer's leak check
+// at the exit stops the process's threads in a way that a storm of SIGCONT
+// can keep from ever finishing: it is off for these runs.)
+class EndInAStormTest : public testing::TestWithParam<int> {};
+
+TEST_P(EndInAStormTest, TheHandBackHoldsAndTheRunEndsWithStatus0) {
+  for (int run = 0; run < 40; ++run) {
+    PtyTerminal term({.environment = {"ASAN_OPTIONS=detect_leaks=0"}});
+    ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+    std::size_t mark = term.raw().size();
+    term.send("q");
+    if (GetParam() == SIGINT) {
+      ASSERT_TRUE(
+          term.wait_until([&] { return term.raw().find("\x1b[?25h", mark) != std::string::npos; }));
+    }
+    EXPECT_TRUE(term.wait_until([&] {
+      for (int k = 0; k < 50; ++k) term.signal(GetParam());
+      return term.exited();
+    }));
+    EXPECT_EQ(term.wait_for_exit(), 0) << "run " << run << ", killed by " << term.exit_signal();
+    EXPECT_TRUE(term.termios_restored()) << "run " << run;
+    if (HasFailure()) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndInAStormTest, testing::Values(SIGCONT, SIGINT, SIGTSTP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
 }  // namespace
 }  // namespace talvoran::e2e

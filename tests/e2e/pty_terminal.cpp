@@ -105,7 +105,7 @@ struct VtermCallbacks {
     auto& self = *static_cast<PtyTerminal*>(user);
     if (self.capture_) {
       self.capture_->append(s, len);
-    } else if (self.master_ >= 0 && write(self.master_, s, len) < 0) {
+    } else if (self.options_.own_answers && self.master_ >= 0 && write(self.master_, s, len) < 0) {
     }
   }
 };
@@ -269,7 +269,14 @@ bool PtyTerminal::pump(std::chrono::milliseconds timeout) {
     if (fds[0].revents & POLLIN) {
       ssize_t n;
       while ((n = read(master_, buffer, sizeof buffer)) > 0) {
+        std::size_t old = raw_.size();
         raw_.append(buffer, static_cast<std::size_t>(n));
+        // A question that ends in what has just come, asked perhaps across
+        // two reads, gets its answer before the terminal's own.
+        for (const auto& [question, answer] : options_.answers) {
+          std::size_t from = old >= question.size() ? old - question.size() + 1 : 0;
+          if (raw_.find(question, from) != std::string::npos) send(answer);
+        }
         vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
         got = true;
       }

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct VTerm;
@@ -49,6 +50,12 @@ struct PtyOptions {
   bool stdout_pipe = false;                // standard output is a pipe, read into piped_output()
   std::vector<int> ignored_signals{};      // ignored when the program starts, as nohup does
   std::vector<std::string> environment{};  // more variables, NAME=value
+  // Answers the emulated terminal gives of its own to what the program asks
+  // (DA1, DECRQSS, cursor reports); false: it answers nothing.
+  bool own_answers = true;
+  // Questions (as the program writes them) with the answers a terminal
+  // other than libvterm gives, sent before its own.
+  std::vector<std::pair<std::string, std::string>> answers{};
 };
 
 enum class CursorShape { block, underline, bar };

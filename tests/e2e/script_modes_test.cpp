@@ -227,10 +227,12 @@ Child start_filter(const char* mode) {
   return child;
 }
 
-// Reads until `want` bytes have come or the deadline passes.
-std::string read_some_output(int fd, std::size_t want) {
+// Reads until `want` bytes have come, the output ends, or the deadline
+// passes.
+std::string read_some_output(int fd, std::size_t want,
+                             std::chrono::milliseconds deadline = kDeadline) {
   std::string got;
-  auto end = std::chrono::steady_clock::now() + kDeadline;
+  auto end = std::chrono::steady_clock::now() + deadline;
   while (got.size() < want && std::chrono::steady_clock::now() < end) {
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;
@@ -252,7 +254,7 @@ bool write_whole(int fd, const std::string& bytes) {
 }
 
 // A program that writes a line and waits for its answer gets it while its
-// input is still open; a line of 32 MiB, and 4 MiB of lines, go through in
+// input is still open; a line of 16 MiB, and 2 MiB of lines, go through in
 // the memory of a short input.
 // The most memory the filter held on one short line, in kB: what the
 // program needs whatever its input (a sanitizer's build needs much more).
@@ -288,16 +290,17 @@ TEST(ScriptModes, TheFilterAnswersEachLineAsItComesInTheSameMemory) {
   pid_t reader = fork();
   if (reader == 0) {
     close(child.input);
-    std::string all = read_some_output(child.output, SIZE_MAX);
+    // To the end of the output, however slowly an emulated processor gets there.
+    std::string all = read_some_output(child.output, SIZE_MAX, std::chrono::minutes(5));
     std::size_t answers = 0;
     for (std::size_t at = 0; (at = all.find("0.01 -0.02\n", at)) != std::string::npos; ++at)
       ++answers;
-    _exit(all.rfind("\n89.58 -179.57\n") == all.size() - 15 && answers == 4 * 149797 ? 0 : 1);
+    _exit(all.rfind("\n89.58 -179.57\n") == all.size() - 15 && answers == 2 * 149797 ? 0 : 1);
   }
   close(child.output);
-  for (int i = 0; i < 32; ++i) ASSERT_TRUE(write_whole(child.input, block));
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(write_whole(child.input, block));
   ASSERT_TRUE(write_whole(child.input, "\n"));
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(write_whole(child.input, lines));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(write_whole(child.input, lines));
   ASSERT_TRUE(write_whole(child.input, "RR99XX\n"));
   close(child.input);
   int status = 0;

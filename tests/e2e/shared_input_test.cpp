@@ -112,5 +112,61 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminatingSignalTest, testing::Values(SIGTERM
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// Standard input and output one read-write file (prog <>f >&0): the run's
+// output never overwrites the input, but follows its end, so that the next
+// reader finds the unread rest intact where the offset stands, whatever the
+// order of the output's last block and the give back.
+TEST_P(SharedInputTest, OneReadWriteFileForInputAndOutputKeepsTheUnreadRest) {
+  const SharedInput& c = GetParam();
+  const std::string input = kReadBefore + c.used + c.rest;
+  int fd = file_holding(input, kStart);
+  ASSERT_GE(fd, 0);
+  pid_t pid = start_program(fd, fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  off_t offset = lseek(fd, 0, SEEK_CUR);
+  EXPECT_EQ(offset, kStart + static_cast<off_t>(c.used.size()));
+  std::string file(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)), '\0');
+  ASSERT_EQ(pread(fd, file.data(), file.size(), 0), static_cast<ssize_t>(file.size()));
+  EXPECT_TRUE(file.compare(0, input.size(), input) == 0) << "the input is intact";
+  EXPECT_TRUE(file.compare(input.size(), 8, "TALVORAN") == 0) << "the output follows it";
+  close(fd);
+}
+
+// A file that is cut short while the run reads it: the offset given back
+// is never past its end, so that what a writer appends next reaches the
+// next reader. The run is held up by its output with a chunk read ahead,
+// the file is cut to a few bytes, and the run then ends by itself (the
+// input ends inside a typed line) or by a terminating signal.
+class CutShortTest : public testing::TestWithParam<int> {};
+
+TEST_P(CutShortTest, TheOffsetIsNeverPastTheEnd) {
+  HeldUpRun run = start_held_up(conversions(), kReadBefore);
+  ASSERT_TRUE(run.held_up);
+  const off_t cut = kStart + 5;
+  ASSERT_EQ(ftruncate(run.input_fd, cut), 0);
+  if (GetParam() != 0) kill(run.pid, GetParam());
+  char buffer[65536];
+  while (read(run.output_fd, buffer, sizeof buffer) > 0) {
+  }
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  if (GetParam() == 0) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  } else {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+  }
+  EXPECT_LE(lseek(run.input_fd, 0, SEEK_CUR), cut);
+  close(run.output_fd);
+  close(run.input_fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, CutShortTest, testing::Values(0, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param ? std::string(sigabbrev_np(info.param))
+                                             : std::string("end");
+                         });
+
 }  // namespace
 }  // namespace talvoran::e2e

@@ -71,8 +71,8 @@ TEST(TerminalEvents, TerminationSignalLeavesTheCursorWhereTheOutputLeftIt) {
 }
 
 // A terminal that takes no output holds back every write of the program,
-// but not a terminating signal: the hand back writes what fits without
-// waiting, restores the settings and the run ends.
+// but not a terminating signal: the hand back writes what fits, waiting a
+// moment at most, restores the settings and the run ends.
 class StalledTerminalTest : public testing::TestWithParam<int> {};
 
 TEST_P(StalledTerminalTest, ATerminatingSignalStillEndsTheRun) {

@@ -30,8 +30,7 @@ bool keypad_transmit_off(PtyTerminal& term) {
 }
 
 // Keypad transmit mode is on for the run, so that the keys send what
-// terminfo says (st's Ins and Del, alacritty's keypad Enter), and off after
-// it, however it ends.
+// terminfo says (st's Ins and Del), and off after it, however it ends.
 TEST(TerminalModes, KeypadTransmitModeIsOnForTheRunOnly) {
   for (int way_out : {0, SIGTERM, SIGHUP}) {
     PtyTerminal term;
@@ -99,78 +98,127 @@ TEST(TerminalModes, KeypadEnterEndsATypedLine) {
   EXPECT_TRUE(term.wait_for_text(6, 1, "Grid square = EM12LL")) << term.screen_dump();
 }
 
-// The cursor's shape is handed back with the entry's own reset (Se), not a
-// style of the program's choosing; an entry that cannot set the shape never
-// gets a shape at all.
-TEST(TerminalModes, TheCursorShapeIsHandedBackWithTheTerminalsOwnReset) {
+// The run asks the terminal for its cursor's style at start and hands the
+// cursor back in it: a VTE terminal's profile shape (it answers 0), or
+// libvterm's blinking block; the entry's own reset (Se) only where no answer
+// comes, and an entry that cannot set the shape never gets one at all.
+TEST(TerminalModes, TheCursorShapeIsHandedBackAsTheTerminalReportedIt) {
+  const std::pair<std::string, std::string> vte_answers[] = {
+      {"\x1bP$q q\x1b\\", "\x1bP1$r0 q\x1b\\"}, {"\x1b[c", "\x1b[?65;1;9c"}};
   struct Case {
-    const char* term;
-    const char* reset;  // empty: no shape is ever sent
+    const char* what;
+    PtyOptions options;
+    const char* back;  // empty: no shape is ever sent
+    int way_out;
   };
-  for (const Case& c :
-       {Case{"xterm-256color", "\x1b[2 q"}, Case{"vte-256color", "\x1b[1 q"}, Case{"linux", ""}}) {
-    PtyTerminal term({.term = c.term});
-    ASSERT_TRUE(wait_for_menu(term)) << c.term << "\n" << term.screen_dump();
+  const Case cases[] = {
+      {"libvterm's answer", {.term = "xterm-256color"}, "\x1b[1 q", 0},
+      {"a VTE terminal's profile shape",
+       {.term = "vte-256color", .own_answers = false, .answers = {vte_answers[0], vte_answers[1]}},
+       "\x1b[0 q",
+       0},
+      {"the same on SIGTERM",
+       {.term = "vte-256color", .own_answers = false, .answers = {vte_answers[0], vte_answers[1]}},
+       "\x1b[0 q",
+       SIGTERM},
+      {"no answer: Se", {.term = "xterm-256color", .own_answers = false}, "\x1b[2 q", 0},
+      {"no answer, SIGTERM: Se",
+       {.term = "xterm-256color", .own_answers = false},
+       "\x1b[2 q",
+       SIGTERM},
+      {"an entry without Ss", {.term = "linux"}, "", 0},
+  };
+  for (const Case& c : cases) {
+    PtyTerminal term(c.options);
+    ASSERT_TRUE(wait_for_menu(term)) << c.what << "\n" << term.screen_dump();
+    CursorShape shape = term.cursor_shape();
+    bool blinks = term.cursor_blinks();
     term.send("l");
-    ASSERT_TRUE(term.wait_until([&] { return term.cursor_visible(); })) << c.term;
+    ASSERT_TRUE(term.wait_until([&] { return term.cursor_visible(); })) << c.what;
     term.send("\x1b[2~");  // Ins: the insert shape
     term.settle();
-    term.send("\r\r");
-    ASSERT_TRUE(term.wait_for_text(24, 1, "< Press a key to continue >")) << term.screen_dump();
-    term.send(" q");
-    ASSERT_EQ(term.wait_for_exit(), 0) << c.term;
+    if (c.way_out) {
+      term.signal(c.way_out);
+      ASSERT_TRUE(term.wait_until([&] { return term.exited(); })) << c.what;
+    } else {
+      term.send("\r\r");
+      ASSERT_TRUE(term.wait_for_text(24, 1, "< Press a key to continue >")) << term.screen_dump();
+      term.send(" q");
+      ASSERT_EQ(term.wait_for_exit(), 0) << c.what;
+    }
     const std::string& raw = term.raw();
-    EXPECT_EQ(raw.find("\x1b[0 q"), std::string::npos) << c.term;
-    if (*c.reset) {
-      std::size_t last_style = raw.rfind(" q");
-      ASSERT_NE(last_style, std::string::npos) << c.term;
-      EXPECT_EQ(
-          raw.substr(last_style + 2 - std::string(c.reset).size(), std::string(c.reset).size()),
-          c.reset)
-          << c.term << ": " << escaped(raw.substr(last_style - 8));
-      if (std::string(c.term) == "xterm-256color") {
-        EXPECT_EQ(term.cursor_shape(), CursorShape::block);
-        EXPECT_FALSE(term.cursor_blinks());
+    std::size_t last_style = raw.rfind(" q");
+    if (*c.back) {
+      std::string back = c.back;
+      ASSERT_NE(last_style, std::string::npos) << c.what;
+      EXPECT_EQ(raw.substr(last_style + 2 - back.size(), back.size()), back)
+          << c.what << ": " << escaped(raw.substr(last_style - 8));
+      if (c.options.own_answers) {
+        EXPECT_EQ(term.cursor_shape(), shape) << c.what;
+        EXPECT_EQ(term.cursor_blinks(), blinks) << c.what;
       }
     } else {
-      EXPECT_EQ(raw.find(" q"), std::string::npos) << c.term << ": " << escaped(raw);
+      EXPECT_EQ(raw.find(" q"), std::string::npos) << c.what << ": " << escaped(raw);
     }
-    EXPECT_TRUE(term.cursor_visible()) << c.term;
+    EXPECT_TRUE(term.cursor_visible()) << c.what;
   }
 }
 
 // On a terminal whose own colours are dark on light, its cursor (drawn in
-// its foreground) would not show on the grid's black cells: the run sets
-// the cursor's colour while it shows it and resets it after, on every way
-// out; where the terminal cannot take it (the Linux console), nothing of
-// the kind is sent.
-TEST(TerminalModes, TheCursorHasAColourThatShowsOnTheGrid) {
+// its foreground) would not show on the grid's black cells. The run asks
+// the terminal for the cursor's colour: where the answer is dark it sets
+// the grid's grey while it shows the cursor and sets the answer back after
+// (st ignores the reset, OSC 112); where the answer shows on black it
+// leaves the colour alone; where none comes it sets the grey and resets it
+// with OSC 112. Where the terminal cannot take a colour (the Linux
+// console), nothing of the kind is sent.
+TEST(TerminalModes, TheCursorColourIsHandedBackAsTheTerminalReportedIt) {
+  const std::string grey = "\x1b]12;#aaaaaa\a", reset = "\x1b]112\a";
+  const std::string dark = "rgb:0000/0000/0000", light = "rgb:ffff/ffff/ffff";
+  auto answering = [](const std::string& colour) {
+    return PtyOptions{.term = "st-256color",
+                      .answers = {{"\x1b]12;?\a", "\x1b]12;" + colour + "\x1b\\"}}};
+  };
   struct Case {
-    const char* term;
-    const char* set;    // empty: no colour is sent
-    const char* reset;  // the last thing of its kind at the end
+    const char* what;
+    PtyOptions options;
+    std::string set;   // empty: the colour is never set
+    std::string back;  // the last colour sent; empty: none at the end
     int way_out;
   };
-  for (const Case& c : {Case{"xterm-256color", "\x1b]12;#aaaaaa\a", "\x1b]112\a", 0},
-                        Case{"rxvt-unicode-256color", "\x1b]12;#aaaaaa\a", "\x1b]112\a", 0},
-                        Case{"xterm-256color", "\x1b]12;#aaaaaa\a", "\x1b]112\a", SIGTERM},
-                        Case{"linux", "", "", 0}}) {
-    PtyTerminal term({.term = c.term});
-    ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  const Case cases[] = {
+      {"no answer", {.term = "xterm-256color"}, grey, reset, 0},
+      {"no answer, SIGTERM", {.term = "xterm-256color"}, grey, reset, SIGTERM},
+      {"rxvt-unicode, no answer", {.term = "rxvt-unicode-256color"}, grey, reset, 0},
+      {"a dark answer", answering(dark), grey, "\x1b]12;" + dark + "\a", 0},
+      {"a dark answer, SIGTERM", answering(dark), grey, "\x1b]12;" + dark + "\a", SIGTERM},
+      {"a light answer", answering(light), "", "", 0},
+      {"the Linux console", {.term = "linux"}, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    PtyTerminal term(c.options);
+    ASSERT_TRUE(wait_for_menu(term)) << c.what << "\n" << term.screen_dump();
     term.send("l");
-    ASSERT_TRUE(term.wait_until([&] { return term.cursor_visible(); })) << c.term;
+    ASSERT_TRUE(term.wait_until([&] { return term.cursor_visible(); })) << c.what;
     term.settle();
-    ASSERT_TRUE(end_run(term, c.way_out, "\r\r q")) << c.term;
+    ASSERT_TRUE(end_run(term, c.way_out, "\r\r q")) << c.what;
     const std::string& raw = term.raw();
-    if (!*c.set) {
-      EXPECT_EQ(raw.find("\x1b]"), std::string::npos) << c.term << ": " << escaped(raw);
+    std::size_t last = raw.rfind("\x1b]1");  // OSC 12 or OSC 112
+    while (last != std::string::npos && raw.compare(last, 6, "\x1b]12;?") == 0)
+      last = last == 0 ? std::string::npos : raw.rfind("\x1b]1", last - 1);
+    if (c.set.empty()) {
+      EXPECT_EQ(raw.find("\x1b]12;#"), std::string::npos) << c.what << ": " << escaped(raw);
+    } else {
+      EXPECT_NE(raw.find(c.set), std::string::npos) << c.what << ": " << escaped(raw);
+    }
+    if (c.back.empty()) {
+      EXPECT_TRUE(last == std::string::npos || c.way_out) << c.what << ": " << escaped(raw);
       continue;
     }
-    std::size_t set = raw.find(c.set);
-    ASSERT_NE(set, std::string::npos) << c.term << ": " << escaped(raw);
-    std::size_t reset = raw.rfind(c.reset);
-    ASSERT_NE(reset, std::string::npos) << c.term << " " << c.way_out;
-    EXPECT_GT(reset, raw.rfind(c.set)) << c.term << " " << c.way_out;
+    ASSERT_NE(last, std::string::npos) << c.what;
+    EXPECT_EQ(raw.substr(last, c.back.size()), c.back)
+        << c.what << ": " << escaped(raw.substr(last));
+    EXPECT_GT(last, raw.rfind(c.set)) << c.what;
   }
 }
 
@@ -194,28 +242,33 @@ class CompiledEntry {
   bool ok_ = false;
 };
 
-// A terminal whose capabilities are long: the hand back of a terminating
-// signal is written whole, so the margins, the cursor and the keypad are
-// the terminal's own again.
+// A terminal whose capabilities are long (an attribute reset of 27,000
+// bytes, more than the terminal takes at once): the hand back of a
+// terminating signal puts what matters most first and waits a moment for
+// a terminal that keeps reading, so the margins, the cursor and the keypad
+// are the terminal's own again.
 TEST(TerminalModes, TheEmergencyHandBackIsWholeHoweverLongTheStringsAre) {
-  std::string long_sgr0 = "\\E(B\\E[m";
-  for (int i = 0; i < 80; ++i) long_sgr0 += "\\E[m";
-  CompiledEntry entry("talvoran-long|xterm with a long sgr0,\n\tsgr0=" + long_sgr0 +
-                      ",\n\tuse=xterm-256color,\n");
-  ASSERT_TRUE(entry.ok());
-  for (int way_out : {SIGTERM, SIGHUP}) {
-    PtyTerminal term({.term = "talvoran-long", .environment = {entry.variable()}});
-    ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
-    ASSERT_FALSE(term.cursor_visible());
-    term.signal(way_out);
-    ASSERT_TRUE(term.wait_until([&] { return term.exited(); }));
-    EXPECT_EQ(term.exit_signal(), way_out);
-    EXPECT_TRUE(term.cursor_visible()) << way_out;
-    EXPECT_TRUE(keypad_transmit_off(term)) << way_out;
-    EXPECT_TRUE(term.termios_restored()) << way_out;
-    // Automatic margins are on again: the next program's text wraps.
-    term.write_as_next_program("\x1b[1;79Habcd");
-    ASSERT_TRUE(term.wait_for_text(2, 1, "cd")) << way_out << "\n" << term.screen_dump();
+  for (int repeats : {80, 9000}) {
+    std::string long_sgr0 = "\\E(B\\E[m";
+    for (int i = 0; i < repeats; ++i) long_sgr0 += "\\E[m";
+    CompiledEntry entry("talvoran-long|xterm with a long sgr0,\n\tsgr0=" + long_sgr0 +
+                        ",\n\tuse=xterm-256color,\n");
+    ASSERT_TRUE(entry.ok()) << repeats;
+    for (int way_out : {SIGTERM, SIGHUP}) {
+      PtyTerminal term({.term = "talvoran-long", .environment = {entry.variable()}});
+      ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+      ASSERT_FALSE(term.cursor_visible());
+      term.signal(way_out);
+      ASSERT_TRUE(term.wait_until([&] { return term.exited(); }));
+      EXPECT_EQ(term.exit_signal(), way_out);
+      EXPECT_TRUE(term.cursor_visible()) << repeats << " " << way_out;
+      EXPECT_TRUE(keypad_transmit_off(term)) << repeats << " " << way_out;
+      EXPECT_TRUE(term.termios_restored()) << repeats << " " << way_out;
+      // Automatic margins are on again: the next program's text wraps.
+      term.write_as_next_program("\x1b[1;79Habcd");
+      ASSERT_TRUE(term.wait_for_text(2, 1, "cd")) << repeats << " " << way_out << "\n"
+                                                  << term.screen_dump();
+    }
   }
 }
 
@@ -233,6 +286,7 @@ TEST(TerminalModes, ATerminalThatCannotPlaceTheCursorGetsPlainLines) {
     term.send("gem12\r");  // g is a key at once: no line editing of the terminal's
     ASSERT_TRUE(shows("Grid square = EM12LL      \r\r\n\r\r\nLAT   (DD.MM) = 32.28 \r\r\n"))
         << escaped(term.raw());
+    ASSERT_TRUE(shows("< Press a key to continue >")) << escaped(term.raw());
     if (way_out) {
       term.signal(way_out);
       ASSERT_TRUE(term.wait_until([&] { return term.exited(); }));
@@ -241,8 +295,44 @@ TEST(TerminalModes, ATerminalThatCannotPlaceTheCursorGetsPlainLines) {
       ASSERT_EQ(term.wait_for_exit(), 0);
     }
     EXPECT_EQ(term.raw().find('\x1b'), std::string::npos) << escaped(term.raw());
+    // The shell's prompt comes at the start of a line, the signal's way too.
+    EXPECT_TRUE(term.raw().ends_with("\n")) << way_out << ": " << escaped(term.raw());
     EXPECT_TRUE(term.termios_restored()) << way_out;
   }
+}
+
+// TERM=dumb: an edit of a typed line shows as a person reads it, the line
+// anew after a carriage return (only what is added, where that is all that
+// changed; the cursor's moves write nothing), and the run ends at the start
+// of a line, so that the shell's prompt has a line of its own.
+TEST(TerminalModes, ATerminalWrittenInLinesShowsEditsAsAPersonReadsThem) {
+  PtyTerminal term({.term = "dumb"});
+  auto shows = [&](const std::string& text) {
+    return term.wait_until([&] { return term.raw().find(text) != std::string::npos; });
+  };
+  auto line = [&] { return term.row_text(term.cursor_row()); };
+  ASSERT_TRUE(shows("Lat/Lon   Grid   Quit\r\r\n")) << escaped(term.raw());
+  term.send("g");
+  ASSERT_TRUE(shows("Grid square? ")) << escaped(term.raw());
+  std::size_t mark = term.raw().size();
+  term.send("em12xos");
+  term.send("\x1b[D\x1b[D\x7f");  // Left, Left, Backspace: the x goes
+  ASSERT_TRUE(term.wait_until([&] { return line() == "Grid square? em12os"; }))
+      << line() << "\n"
+      << escaped(term.raw().substr(mark));
+  term.settle();
+  EXPECT_EQ(term.raw().substr(mark), "em12xos\rGrid square? em12os \rGrid square? em12os")
+      << escaped(term.raw().substr(mark));
+  term.send("\r");  // Enter writes nothing of the line again
+  ASSERT_TRUE(shows("Grid square = EM12OS")) << escaped(term.raw());
+  EXPECT_NE(term.raw().find("Grid square? em12os\r\r\nGrid square = EM12OS"), std::string::npos)
+      << escaped(term.raw().substr(mark));
+  term.send(" g");
+  ASSERT_TRUE(term.wait_until([&] { return line() == "Grid square?"; })) << line();
+  term.send("ab\x03");  // the break, at the end of the typed text
+  ASSERT_EQ(term.wait_for_exit(), 0);
+  const std::string& raw = term.raw();
+  EXPECT_TRUE(raw.ends_with("Grid square? ab*Break*\r\r\n")) << escaped(raw);
 }
 
 // NO_COLOR: no colour at all; what the screens highlight is reverse video,
@@ -280,6 +370,43 @@ TEST(TerminalModes, StringsFromTheTerminalAreNoKeysAndEighthBitAltBreaks) {
   ASSERT_TRUE(term.wait_for_text(5, 1, "LAT  (DD.MM)? ")) << term.screen_dump();
   term.send("\xc2\x83");
   ASSERT_TRUE(term.wait_for_text(5, 15, "*Break*")) << term.screen_dump();
+  EXPECT_TRUE(key_wait_holds(term)) << term.screen_dump();
+  term.send("x");
+  EXPECT_EQ(term.wait_for_exit(), 0);
+}
+
+// Bytes a terminal sends that are no keys: a mouse report left on by
+// another program (its three bytes would quit the menu), a release that
+// kitty reports, a cursor report behind the C1 form of CSI. None acts.
+TEST(TerminalModes, ReportsFromTheTerminalAreNoKeys) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("\x1b[M Q!\x1b[M#Q!\x1b[108;1:3u");  // a click at Q, its release, l released
+  term.send("g");
+  ASSERT_TRUE(term.wait_for_text(6, 1, "Grid square? ")) << term.screen_dump();
+  term.send(
+      "em12\xc2\x9b"
+      "24;80R\r");
+  EXPECT_TRUE(term.wait_for_text(6, 1, "Grid square = EM12LL")) << term.screen_dump();
+}
+
+// Esc and then, however long after, Ctrl+S or Ctrl+C: the pause and the
+// break at the menu, on every terminal (rxvt-unicode keeps Ctrl+Alt+C and
+// Ctrl+Alt+S for itself, mlterm drops their Alt, tmux xterm's eighth bit).
+TEST(TerminalModes, EscThenCtrlSPausesAndEscThenCtrlCBreaks) {
+  PtyTerminal term;
+  ASSERT_TRUE(wait_for_menu(term)) << term.screen_dump();
+  term.send("\x1b");
+  term.settle();  // longer than the escape time-out: a key of its own
+  term.send("\x13");
+  term.settle();
+  term.send("l");  // ends the pause, and is not seen by the menu
+  term.settle();
+  EXPECT_EQ(screen_mismatch(term, kMenuRows), "") << term.screen_dump();
+  term.send("\x1b");
+  term.settle();
+  term.send("\x03");
+  EXPECT_TRUE(term.wait_for_text(7, 1, "*Break*")) << term.screen_dump();
   EXPECT_TRUE(key_wait_holds(term)) << term.screen_dump();
   term.send("x");
   EXPECT_EQ(term.wait_for_exit(), 0);

@@ -1,11 +1,13 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The release tarball as someone without the repository gets it: it holds
-# one top folder talvoran-VERSION/ with exactly the files committed at HEAD,
-# and unpacked where there is no git (a stand-in that fails is first in
-# PATH, and the folder is outside any repository), `make run` starts the
-# program, `make test` passes, and `make install` and `make uninstall` make a
-# round trip, as in the repository.
+# one top folder talvoran-VERSION/ with exactly the files committed at HEAD
+# (or, made from an unpacked tarball, the files of its MANIFEST) and its own
+# .tarball-version and MANIFEST; and unpacked where there is no git (a
+# stand-in that fails is first in PATH, and the folder is outside any
+# repository), `make run` starts the program, `make test` passes,
+# `make install` and `make uninstall` make a round trip, as in the
+# repository, and `make dist` makes the same tarball again.
 #   check_dist.sh SOURCE_DIR TARBALL
 set -eu
 source=$1 tarball=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -18,10 +20,15 @@ name=$(basename "$tarball" .tar.gz)
 tar -xzf "$tarball" -C "$work"
 [ "$(ls -A "$work")" = "$name" ] || fail "the tarball's top folders are: $(ls -A "$work"), not $name"
 packed=$(cd "$work/$name" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
-committed=$(git -C "$source" ls-tree -r --name-only HEAD | LC_ALL=C sort)
-[ "$packed" = "$committed" ] || fail "the tarball's files differ from HEAD's (-: committed, +: packed):
+if [ -f "$source/.tarball-version" ] && [ -f "$source/MANIFEST" ]; then
+  committed=$({ sed 's/^[0-9a-f]*  //' "$source/MANIFEST"; echo MANIFEST; } | LC_ALL=C sort)
+else
+  committed=$({ git -C "$source" ls-tree -r --name-only HEAD; printf '%s\n' .tarball-version MANIFEST; } |
+    LC_ALL=C sort)
+fi
+[ "$packed" = "$committed" ] || fail "the tarball's files differ from the sources' (-: the sources', +: packed):
 $(printf '%s\n' "$committed" > "$work/committed"; printf '%s\n' "$packed" | diff "$work/committed" - || true)"
-step "$name.tar.gz holds $name/ with the $(printf '%s\n' "$packed" | wc -l) files of HEAD"
+step "$name.tar.gz holds $name/ with the $(printf '%s\n' "$packed" | wc -l) files of the sources"
 
 mkdir "$work/no-git"
 cat > "$work/no-git/git" <<STUB
@@ -52,5 +59,8 @@ run uninstall.log make uninstall PREFIX=/usr DESTDIR="$work/stage"
 left=$(cd "$work/stage" && find . ! -type d)
 [ -z "$left" ] || fail "make uninstall left: $left"
 step "make install and make uninstall: a round trip"
+run dist.log make dist
+cmp -s "$tarball" "$tree/$name.tar.gz" || fail "make dist in the unpacked tarball made other bytes"
+step "make dist there makes the same tarball again"
 [ ! -s "$work/git-calls" ] || fail "the build from the tarball ran git: $(cat "$work/git-calls")"
 step "no git was needed"

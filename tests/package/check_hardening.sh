@@ -4,11 +4,17 @@
 # position-independent executable, full RELRO (BIND_NOW and a GNU_RELRO
 # segment), the stack protector and the fortified calls it imports, the
 # stack clash protection of every compile, and the processor's control-flow
-# protection marked on every object (x86 CET, ARM BTI and PAC).
-#   check_hardening.sh PROGRAM BUILD_DIR FORTIFY PROCESSOR
-# FORTIFY is ON where _FORTIFY_SOURCE is expected (optimised, no sanitizers).
+# protection (x86 CET, ARM BTI and PAC) marked on every object. The linked
+# program is marked only where everything it is linked from is: the C
+# library's start files too, which Debian's are not (hardening-check says
+# "Control flow integrity: no" for its own programs). So the program's own
+# mark is read and told: marked, or not marked because these start files
+# are not; a program left unmarked while the start files are marked fails.
+#   check_hardening.sh PROGRAM BUILD_DIR FORTIFY PROCESSOR COMPILER
+# FORTIFY is ON where _FORTIFY_SOURCE is expected (optimised, no sanitizers);
+# COMPILER is the one that linked the program, which names its start files.
 set -eu
-program=$1 build=$2 fortify=$3 processor=$4
+program=$1 build=$2 fortify=$3 processor=$4 compiler=$5
 failed=0
 fail() { printf 'hardening: %s\n' "$*"; failed=$((failed + 1)); }
 
@@ -52,7 +58,22 @@ if [ -n "$feature" ]; then
   for object in $objects; do
     readelf -nW "$build/$object" | grep -q "$feature" || fail "$object is not marked $feature"
   done
+  if readelf -nW "$program" | grep -q "$feature"; then
+    linked="the program marked $feature"
+  else
+    unmarked=""
+    for start in Scrt1.o crti.o crtn.o; do
+      file=$("$compiler" -print-file-name=$start)
+      [ -f "$file" ] || continue
+      readelf -nW "$file" | grep -q "$feature" || unmarked="$unmarked $start"
+    done
+    if [ -n "$unmarked" ]; then
+      linked="the program not marked $feature, as the C library's start files are not (${unmarked# })"
+    else
+      fail "the program is not marked $feature, yet its objects and the C library's start files are"
+    fi
+  fi
 fi
 
 [ "$failed" -eq 0 ] || exit 1
-echo "hardening of $program: PIE, BIND_NOW, RELRO, stack protector$([ "$fortify" = ON ] && echo ", fortified calls ($(echo $fortified))"), stack clash protection${feature:+, $feature}"
+echo "hardening of $program: PIE, BIND_NOW, RELRO, stack protector$([ "$fortify" = ON ] && echo ", fortified calls ($(echo $fortified))"), stack clash protection${feature:+, every object compiled for $feature; $linked}"

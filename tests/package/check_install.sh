@@ -5,7 +5,8 @@
 # where they belong, and runs the installed program through a redirected
 # session. Then the target uninstall, with the same DESTDIR, must remove
 # exactly those: the files of others there stay, and so does a second install
-# below another DESTDIR.
+# below another DESTDIR. The install with --strip (make install-strip)
+# gives the same files with a program stripped of its debug information.
 #   check_install.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
 set -eu
 cmake=$1 build=$2 source=$3 version=$4
@@ -40,8 +41,13 @@ for doc in README.md NEWS; do
 done
 grep -q "^\.TH TALVORAN 1 [^ ]* \"talvoran $version\"" "$root/share/man/man1/talvoran.1" ||
   fail "the manual page does not carry version $version"
-grep -q "$prefix/share/doc/talvoran/README.md" "$root/share/man/man1/talvoran.1" ||
+# Every path of the install that the manual page names is there.
+named=$(grep -o "$prefix/[A-Za-z0-9_./+-]*[A-Za-z0-9_]" "$root/share/man/man1/talvoran.1" | LC_ALL=C sort -u)
+printf '%s\n' "$named" | grep -qx "$prefix/share/doc/talvoran/README.md" ||
   fail "the manual page does not name the installed README"
+for path in $named; do
+  [ -e "$dest$path" ] || fail "the manual page names $path, which the install does not hold"
+done
 
 status=0
 printf 'gem12\r q' | env -i LC_ALL=C.UTF-8 "$root/bin/talvoran" > "$work/out" 2> "$work/err" || status=$?
@@ -50,6 +56,20 @@ printf 'gem12\r q' | env -i LC_ALL=C.UTF-8 "$root/bin/talvoran" > "$work/out" 2>
 for line in 'Grid square = EM12LL      ' 'LAT   (DD.MM) = 32.28 ' 'LON  (DDD.MM) = 97.02 '; do
   grep -q "^$line$(printf '\r')\$" "$work/out" || fail "no line \"$line\" in the output of the installed program"
 done
+
+# The stripped install (make install-strip): the same files, the program
+# without its symbols and debug information.
+stripped=$work/stripped
+DESTDIR=$stripped "$cmake" --install "$build" --strip > "$work/log" 2>&1 ||
+  { cat "$work/log"; fail "cmake --install --strip failed"; }
+[ "$(files "$stripped")" = "$expected" ] || fail "the stripped install puts in place: $(files "$stripped")"
+if command -v readelf > /dev/null 2>&1 && readelf -h "$root/bin/talvoran" > /dev/null 2>&1; then
+  readelf -SW "$root/bin/talvoran" | grep -q ' \.symtab ' || fail "the plain install's program has no symbols"
+  ! readelf -SW "$stripped$prefix/bin/talvoran" | grep -q -E ' \.(debug_[a-z]+|symtab) ' ||
+    fail "the stripped install's program keeps its symbols or debug information"
+  printf 'gem12\r q' | "$stripped$prefix/bin/talvoran" | grep -q '^Grid square = EM12LL' ||
+    fail "the stripped program does not run"
+fi
 
 # Twice: the second finds nothing left to remove, and that is no failure.
 for round in 1 2; do

@@ -53,7 +53,7 @@ held() { echo "E: Could not get lock $1. It is held by process 4242 (apt-get)"; 
 case $APT:$1 in
   online:*) exit 0 ;;
   offline:update)
-    echo "W: Failed to fetch http://deb.debian.org/debian/dists/bookworm/InRelease  Temporary failure resolving 'deb.debian.org'"
+    echo "W: Failed to fetch http://archive.invalid/debian/dists/bookworm/InRelease  Temporary failure resolving 'archive.invalid'"
     echo "W: Some index files failed to download. They have been ignored, or old ones used instead." ;;
   offline:install) echo "E: Unable to locate package $7" >&2; exit 100 ;;
   locked-lists-*:update)
@@ -90,9 +90,9 @@ STUB
 chmod +x "$work/dpkg/dpkg-query" "$work/dpkg/dpkg" "$work/dpkg/dpkg-deb" "$work/apt/apt-cache" \
   "$work/bin/id" "$work/bin/sleep" "$work/sudo/sudo" "$work/apt/apt-get"
 
-all="cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14 ncurses-term kitty-terminfo"
+all="cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev man-db locales ncurses-term kitty-terminfo"
 program="cmake g++ make pkg-config libncurses-dev"
-tests="libgtest-dev libbenchmark-dev libvterm-dev man-db locales clang-format-14 ncurses-term kitty-terminfo"
+tests="libgtest-dev libbenchmark-dev libvterm-dev man-db locales ncurses-term kitty-terminfo"
 lock="-o DPkg::Lock::Timeout=600"
 update="apt-get update -qq $lock"
 install_tests="apt-get install -y -qq --no-install-recommends $lock $tests"
@@ -129,7 +129,7 @@ check "not root, with sudo: the command through sudo" "$debian:$work/sudo" "$pro
 check "root: the missing ones installed, without recommends" "$debian" "$program libvterm-dev" 0 online "" 0 \
   'Installed: libgtest-dev' \
   "$update
-apt-get install -y -qq --no-install-recommends $lock libgtest-dev libbenchmark-dev man-db locales clang-format-14 ncurses-term kitty-terminfo"
+apt-get install -y -qq --no-install-recommends $lock libgtest-dev libbenchmark-dev man-db locales ncurses-term kitty-terminfo"
 check "program only: the test packages not needed" "$debian" "$program" 1000 online program 0 "" ""
 check "program only, as root on a bare system: the program's alone" "$debian" "" 0 online program 0 \
   'Installing missing packages: cmake g++ make pkg-config libncurses-dev$' \
@@ -137,6 +137,26 @@ check "program only, as root on a bare system: the program's alone" "$debian" ""
 apt-get install -y -qq --no-install-recommends $lock $program"
 check "deb: the packaging tools, not the test packages" "$debian" "$program" 1000 online deb 1 \
   'apt-get install -y --no-install-recommends build-essential debhelper lintian fakeroot$' ""
+# Each of the other sets: only what its target uses.
+mingw=g++-mingw-w64-x86-64-posix
+check "format: clang-format alone" "$debian" "" 1000 online format 1 \
+  'apt-get install -y --no-install-recommends clang-format-14$' ""
+check "windows-dist: the cross compiler, zip and groff, no test package" "$debian" "" 1000 online \
+  windows-dist 1 "apt-get install -y --no-install-recommends cmake make $mingw zip groff-base\$" ""
+check "windows: wine and GoogleTest's sources, not the POSIX libraries" "$debian" "" 1000 online \
+  windows 1 "apt-get install -y --no-install-recommends cmake make $mingw wine wine64 libgtest-dev man-db zip unzip groff-base\$" ""
+check "peer: the tests and the peer library" "$debian" "$all" 1000 online peer 1 \
+  'apt-get install -y --no-install-recommends libhamlib-dev$' ""
+web="cmake make emscripten node-acorn chromium libgtest-dev man-db groff-base"
+check "web: Emscripten, Chromium, and node and npm where they are missing" "$debian" "" 1000 online \
+  web 1 "apt-get install -y --no-install-recommends $web nodejs npm\$" ""
+mkdir "$work/node"
+printf '#!/bin/sh\nexit 0\n' > "$work/node/node"
+cp "$work/node/node" "$work/node/npm"
+chmod +x "$work/node/node" "$work/node/npm"
+check "web: a node and npm of any origin are taken as they are" "$debian:$work/node" "" 1000 online \
+  web 1 "apt-get install -y --no-install-recommends $web\$" ""
+check "an unknown set: the usage" "$debian" "$all" 1000 online windowz 2 'usage: tools/ensure-packages' ""
 check "root, offline: says so" "$debian" "$program" 0 offline "" 1 'seems to be offline' \
   "$update
 $install_tests"
@@ -200,5 +220,25 @@ FOREIGN=armel check "cross, everything there: silent, nothing done" "$debian" "$
 rm -rf "$sysroot"
 FOREIGN=armel check "cross, the lists there, not root: the libraries unpacked" "$debian" "$all $cross" \
   1000 online armel 0 'Unpacking the armel' "apt-get download -qq $libraries"
+# The Makefile's targets each ask for their own set, the inner make of
+# test-windows too (make -n prints the commands, running none but the
+# recursive makes, which print theirs).
+top=$(dirname "$1")/..
+for row in "run program" "test all" "format format" "format-check format" "deb deb" \
+  "dist-windows windows-dist" "test-windows windows windows" "fuzz fuzz" "distcheck all" \
+  "reproducible program" "web web" "test-web web" "bench-web web" "exhaustive-web web"; do
+  set -- $row
+  target=$1
+  shift
+  # Not the settings of a make this test runs under (make test-windows
+  # passes PACKAGE_SET down, and make exports it).
+  asked=$(unset MAKEFLAGS MAKELEVEL PACKAGE_SET BUILD_TESTING WERROR CMAKE_FLAGS
+    make -n -s -C "$top" BUILD="$work/no-build" "$target" 2> /dev/null |
+    grep -o 'tools/ensure-packages [a-z0-9-]*' | sed 's/.* //' | tr '\n' ' ')
+  if [ "$asked" != "$* " ]; then
+    failed=$((failed + 1))
+    echo "FAILED: make $target asks tools/ensure-packages for: ${asked:-nothing} (expected: $*)"
+  fi
+done
 echo "package step: $failed failed"
 [ "$failed" -eq 0 ]

@@ -70,6 +70,23 @@ std::vector<InputEvent> decode_byte_by_byte(const std::string& bytes) {
   return out;
 }
 
+// The bytes of a key file's line: \xNN escapes and plain characters.
+std::string unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+      out += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+      i += 3;
+    } else if (text[i] == '\\' && i + 1 < text.size()) {
+      char c = text[++i];
+      out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 struct Case {
   const char* what;
   std::string bytes;
@@ -181,6 +198,7 @@ TEST(KeyDecoder, EighthBitAltIsCtrlAltWithTheLetter) {
   for (Charset charset : {Charset::eight_bit("ISO-8859-1"), Charset::ascii()}) {
     KeyDecoder d(charset);
     d.feed("\x83\x93\x90");
+    d.timeout();  // 0x90 alone could begin a string
     EXPECT_EQ(take(d), (std::vector<InputEvent>{kBreak, kPause, S(114)}));
   }
   KeyDecoder latin1(Charset::eight_bit("ISO-8859-1"));
@@ -241,6 +259,193 @@ TEST(KeyDecoder, StringsFromTheTerminalAreNoKeys) {
   EXPECT_EQ(take(d), (std::vector<InputEvent>{C('i'), C('t')}));
 }
 
+// Mouse reports that a terminal sends while another program left mouse
+// mode on are no keys, none of their bytes: X10's CSI M and three bytes
+// (a byte each, or in UTF-8 a character for a large column), rxvt-unicode's
+// and the SGR form. One cut short by the time-out is dropped whole.
+TEST(KeyDecoder, MouseReportsAreNoKeys) {
+  const std::vector<Case> cases = {
+      {"a click at column 49, at the menu", "\x1b[M Q!q", {C('q')}},
+      {"its bytes are no keys, whatever they are",
+       "\x1b[M#\x03\x1b"
+       "l",
+       {C('l')}},
+      {"the UTF-8 form of a large column", "\x1b[M \xc3\x80!x", {C('x')}},
+      {"the UTF-8 form of a large row", "\x1b[M !\xc3\x80x", {C('x')}},
+      {"a raw byte of a large column", "\x1b[M \xf0!x", {C('x')}},
+      {"rxvt-unicode's form", "\x1b[32;49;5Mx", {C('x')}},
+      {"the SGR form, press and release", "\x1b[<0;49;5M\x1b[<0;49;5mx", {C('x')}},
+      {"cut short by the time-out", "\x1b[M Q", {}},
+      {"CSI M alone is a key of its own", "\x1b[M", {U}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.events) << c.what;
+    EXPECT_EQ(decode_byte_by_byte(c.bytes), c.events) << c.what << ", byte by byte";
+  }
+}
+
+// kitty's event reports, where a program left them on: a release is no key,
+// a repeat is a press as auto-repeat is.
+TEST(KeyDecoder, KittyEventsReleaseIsNoKey) {
+  check({
+      {"l pressed, repeated and released at the menu",
+       "\x1b[108;1:1u\x1b[108;1:2u\x1b[108;1:3u",
+       {C('l'), C('l')}},
+      {"a release with no modifiers is no key either", "\x1b[108;1:3u", {}},
+      {"Ctrl+Alt+C pressed and released breaks once", "\x1b[99;7u\x1b[99;7:3u", {kBreak}},
+      {"the cursor and tilde forms", "\x1b[1;1:3A\x1b[2;1:3~\x1b[1;5:1D\x1b[1;5:3D", {S(115)}},
+      {"alternate keys do not make a release", "\x1b[97:65;2u", {C('A')}},
+  });
+}
+
+// The C1 introducers as UTF-8 characters, and CSI as its raw byte: with
+// more bytes in the same burst they begin what their 7-bit forms begin;
+// alone after the time-out each is Ctrl+Alt with a letter, as any C1 code.
+TEST(KeyDecoder, C1IntroducersBeginWhatTheir7BitFormsDo) {
+  struct Form {
+    const char* c1;
+    const char* seven_bit;
+  };
+  const Form forms[] = {
+      {"\xc2\x9b", "\x1b["}, {"\x9b", "\x1b["},     {"\xc2\x9d", "\x1b]"}, {"\xc2\x90", "\x1bP"},
+      {"\xc2\x98", "\x1bX"}, {"\xc2\x9e", "\x1b^"}, {"\xc2\x9f", "\x1b_"},
+  };
+  const std::string tails[] = {"24;80Rx", "A", "1;5Dz", "2;quit\x07q", "1$r0 q\x1b\\q", "200~l"};
+  for (const Form& form : forms) {
+    for (const std::string& tail : tails) {
+      std::string what = testing::PrintToString(std::string(form.c1) + tail);
+      EXPECT_EQ(decode(form.c1 + tail), decode(form.seven_bit + tail)) << what;
+      EXPECT_EQ(decode_byte_by_byte(form.c1 + tail), decode(form.seven_bit + tail))
+          << what << ", byte by byte";
+    }
+  }
+  check({
+      {"a cursor report behind U+009B is typed nowhere",
+       "\xc2\x9b"
+       "24;80R",
+       {U}},
+      {"U+0090 and a string: no echo key",
+       "\xc2\x90"
+       "1$r0 q\x1b\\",
+       {}},
+      {"U+0090 alone is Ctrl+Alt+P", "\xc2\x90", {S(114)}},
+      {"U+009B alone is Alt+Esc", "\xc2\x9b", {U}},
+      {"U+0083 and U+0093 need no time-out", "\xc2\x83\xc2\x93x", {kBreak, kPause, C('x')}},
+      {"the raw byte alone is nothing", "\x9b", {}},
+  });
+  // In an 8-bit code set whose 0x80-0x9F are control codes, the same.
+  KeyDecoder latin1(Charset::eight_bit("ISO-8859-1"));
+  latin1.feed(
+      "\x9b"
+      "24;80R\x90"
+      "1$r0 q\x1b\\x\x90");
+  EXPECT_EQ(take(latin1), (std::vector<InputEvent>{U, C('x')}));
+  latin1.timeout();
+  EXPECT_EQ(take(latin1), std::vector{S(114)});
+}
+
+// Esc and then Ctrl+C, Ctrl+S or Ctrl+P are the break, the pause and the
+// echo key however long after the Esc they come: the stand-ins where
+// Ctrl+Alt does not reach the program (rxvt-unicode keeps Ctrl+Alt+C and
+// Ctrl+Alt+S, mlterm drops the Alt, tmux drops xterm's eighth-bit forms
+// and may split the Esc from the key).
+TEST(KeyDecoder, EscThenAControlKeyIsItsStandIn) {
+  auto after_a_pause = [](const std::vector<std::string>& pieces) {
+    KeyDecoder d;
+    std::vector<InputEvent> out;
+    for (const std::string& piece : pieces) {
+      d.feed(piece);
+      d.timeout();
+      for (const InputEvent& e : take(d)) out.push_back(e);
+    }
+    return out;
+  };
+  struct PauseCase {
+    const char* what;
+    std::vector<std::string> pieces;
+    std::vector<InputEvent> events;
+  };
+  const PauseCase cases[] = {
+      {"Esc, then Ctrl+C", {"\x1b", "\x03"}, {C(27), kBreak}},
+      {"Esc, then Ctrl+S", {"\x1b", "\x13"}, {C(27), kPause}},
+      {"Esc, then Ctrl+P", {"\x1b", "\x10"}, {C(27), S(114)}},
+      {"Esc reported by kitty, then Ctrl+C", {"\x1b[27u", "\x03"}, {C(27), kBreak}},
+      {"two Escs, then Ctrl+C", {"\x1b\x1b", "\x03"}, {C(27), C(27), kBreak}},
+      {"a focus report between", {"\x1b", "\x1b[O", "\x03"}, {C(27), kBreak}},
+      {"a key between", {"\x1b", "a", "\x03"}, {C(27), C('a'), C(3)}},
+      {"once: the next Ctrl+C is the key", {"\x1b", "\x03", "\x03"}, {C(27), kBreak, C(3)}},
+      {"other control keys are themselves", {"\x1b", "\x01"}, {C(27), C(1)}},
+      {"together in one burst", {"\x1b\x03\x1b\x13"}, {kBreak, kPause}},
+      {"behind other keys in the burst", {"ab\x1b\x03"}, {C('a'), C('b'), kBreak}},
+      {"behind a string", {"\x1b]2;x\x1b\x03"}, {kBreak}},
+  };
+  for (const PauseCase& c : cases) EXPECT_EQ(after_a_pause(c.pieces), c.events) << c.what;
+  // Every terminal's Esc and Ctrl+C, typed one after the other.
+  for (const char* terminal : {"xterm", "st", "urxvt", "alacritty", "kitty", "mlterm"}) {
+    std::ifstream file(std::string(TEST_DATA_DIR) + "/terminal-keys/" + terminal + ".txt");
+    std::map<std::string, std::string> keys;
+    for (std::string line; std::getline(file, line);) {
+      std::size_t space = line.find(' ');
+      keys[line.substr(0, space)] = unescape(line.substr(space + 1));
+    }
+    EXPECT_EQ(after_a_pause({keys["Escape"], keys["ctrl+c"]}), (std::vector{C(27), kBreak}))
+        << terminal;
+  }
+}
+
+// The terminal's answers to the questions of the run's start are no keys,
+// and what they say is kept: the cursor's colour and style, and that the
+// answer to DA1, the last, has come. An answer that is not of the form
+// asked for is not kept.
+TEST(KeyDecoder, TheTerminalsAnswersAreKept) {
+  struct ReplyCase {
+    const char* what;
+    std::string bytes;
+    std::string colour;
+    int style;
+    bool settled;
+  };
+  const ReplyCase cases[] = {
+      {"xterm's answers", "\x1b]12;rgb:0000/0000/0000\x1b\\\x1bP1$r2 q\x1b\\\x1b[?64;1;2c",
+       "rgb:0000/0000/0000", 2, true},
+      {"ended by BEL, an older xterm's 0 $ r", "\x1b]12;rgb:ff/ff/ff\x07\x1bP0$r4 q\x1b\\",
+       "rgb:ff/ff/ff", 4, false},
+      {"a VTE terminal's own shape", "\x1bP1$r0 q\x1b\\\x1b[?65;1;9c", "", 0, true},
+      {"the C1 forms",
+       "\xc2\x9d"
+       "12;#1a1a1a\x07\xc2\x90"
+       "1$r6 q\x1b\\\xc2\x9b?1;2c",
+       "#1a1a1a", 6, true},
+      {"a colour by name is not kept", "\x1b]12;black\x07", "", -1, false},
+      {"nor a field of no digits", "\x1b]12;rgb:00//00\x07", "", -1, false},
+      {"nor another colour's answer", "\x1b]11;rgb:0000/0000/0000\x07", "", -1, false},
+      {"an invalid request's answer", "\x1bP0$r\x1b\\", "", -1, false},
+      {"a cancelled answer", "\x1b]12;rgb:00/00/00\x18", "", -1, false},
+      {"DA2 does not settle", "\x1b[>41;379;0c", "", -1, false},
+  };
+  for (const ReplyCase& c : cases) {
+    for (bool split : {false, true}) {
+      KeyDecoder d;
+      if (split) {
+        for (char byte : c.bytes) d.feed(std::string(1, byte));
+      } else {
+        d.feed(c.bytes + "x");
+      }
+      EXPECT_EQ(take(d), split ? std::vector<InputEvent>{} : std::vector{C('x')}) << c.what;
+      EXPECT_EQ(d.replies().cursor_colour, c.colour) << c.what;
+      EXPECT_EQ(d.replies().cursor_style, c.style) << c.what;
+      EXPECT_EQ(d.replies().settled, c.settled) << c.what;
+    }
+  }
+  EXPECT_TRUE(colour_is_dark("rgb:0000/0000/0000"));
+  EXPECT_TRUE(colour_is_dark("rgb:3f/30/00"));
+  EXPECT_TRUE(colour_is_dark("#1a1a1a"));
+  EXPECT_FALSE(colour_is_dark("rgb:4000/0000/0000"));
+  EXPECT_FALSE(colour_is_dark("rgb:ffff/ffff/ffff"));
+  EXPECT_FALSE(colour_is_dark("#aaa"));
+  EXPECT_FALSE(colour_is_dark("black"));
+}
+
 TEST(KeyDecoder, KeysReportedWithModifiers) {
   check({
       {"Ctrl+Pause is Ctrl+Break", "\x1b[57362;5u", {kBreak}},
@@ -292,7 +497,7 @@ TEST(KeyDecoder, UndecodableSequences) {
   check({
       {"unknown final", "\x1b[99X", {U}},
       {"unknown tilde code", "\x1b[99~", {U}},
-      {"a report, not a key", "\x1b[?1;2c", {U}},
+      {"a private form of no row", "\x1b[?1;2h", {U}},
       {"paste brackets", "\x1b[200~x\x1b[201~", {C('x')}},
       {"a control byte cuts a sequence", "\x1b[1\x03", {U, C(3)}},
   });
@@ -368,6 +573,95 @@ TEST(KeyDecoder, EachByteClassEndsWhereItsRangeEnds) {
   }
 }
 
+// The table of CSI and SS3 forms, walked row by row: each row's own bytes,
+// with every modifier its reading takes, decode to the row's key; a fixed
+// parameter holds only alone; and no row stands behind one that takes all
+// its sequences first.
+TEST(KeyDecoder, EveryRowOfTheFormTableDecodesToItsKey) {
+  using Reading = KeyForm::Reading;
+  const auto forms = key_forms();
+  auto opener = [](const KeyForm& f) {
+    return std::string(f.opener == KeyForm::Opener::csi ? "\x1b[" : "\x1bO") +
+           (f.marker ? std::string(1, f.marker) : "");
+  };
+  auto number = [](const KeyForm& f) {
+    return f.first >= 0 ? std::to_string(f.first) : std::string(f.first == -2 ? "1" : "");
+  };
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    const KeyForm& f = forms[i];
+    ASSERT_TRUE(f.sent_by && *f.sent_by) << i;
+    std::string what = std::string(f.sent_by) + ": " + testing::PrintToString(f.final);
+    for (std::size_t j = 0; j < i; ++j) {
+      const KeyForm& e = forms[j];
+      bool same = e.opener == f.opener && e.marker == f.marker && e.final == f.final;
+      EXPECT_FALSE(same && (e.first == -2 || e.first == f.first) && e.reading != Reading::exact)
+          << what << " stands behind row " << j;
+    }
+    const std::string start = opener(f), end(1, f.final);
+    switch (f.reading) {
+      case Reading::modified:
+        for (unsigned m = 1; m <= 8; ++m) {
+          InputEvent want = named_key_event(f.key, ((m - 1) & 7) | f.mods);
+          std::string p = std::to_string(m);
+          if (f.opener == KeyForm::Opener::csi) {
+            EXPECT_EQ(decode(start + "1;" + p + end), std::vector{want}) << what << " " << m;
+          }
+          EXPECT_EQ(decode(start + p + end), std::vector{want}) << what << " " << m;
+        }
+        break;
+      case Reading::numbered:
+        for (unsigned m = 1; m <= 8; ++m)
+          EXPECT_EQ(decode(start + number(f) + ";" + std::to_string(m) + end),
+                    std::vector{named_key_event(f.key, ((m - 1) & 7) | f.mods)})
+              << what << " " << m;
+        break;
+      case Reading::exact:
+        EXPECT_EQ(decode(start + number(f) + end), std::vector{named_key_event(f.key, f.mods)})
+            << what;
+        EXPECT_NE(decode(start + number(f) + ";5" + end),
+                  std::vector{named_key_event(f.key, f.mods | modifier::ctrl)})
+            << what << ": only alone";
+        break;
+      case Reading::fixed:
+        for (const char* p : {"", "1;5", "3"})
+          EXPECT_EQ(decode(start + p + end), std::vector{named_key_event(f.key, f.mods)})
+              << what << " " << p;
+        break;
+      case Reading::character:
+        EXPECT_EQ(decode(start + end), std::vector{C(static_cast<std::uint8_t>(f.character))})
+            << what;
+        break;
+      case Reading::suffixed:
+        for (const KeyForm& n : forms) {
+          if (n.final != '~' || n.reading != Reading::numbered) continue;
+          EXPECT_EQ(decode(start + std::to_string(n.first) + end),
+                    std::vector{named_key_event(n.key, n.mods | f.mods)})
+              << what << " " << n.first;
+        }
+        break;
+      case Reading::other_key:
+        EXPECT_EQ(decode(start + "27;5;97" + end), std::vector{C(1)}) << what;
+        EXPECT_EQ(decode(start + "27;3;120" + end), std::vector{S(45)}) << what;
+        break;
+      case Reading::kitty_key:
+        EXPECT_EQ(decode(start + "97;5" + end), std::vector{C(1)}) << what;
+        EXPECT_EQ(decode(start + "120;3" + end), std::vector{S(45)}) << what;
+        break;
+      case Reading::linux_f_key:
+        EXPECT_EQ(decode(start + end + "A" + start + end + "E"), (std::vector{S(59), S(63)}))
+            << what;
+        break;
+      case Reading::mouse:
+        EXPECT_EQ(decode(start + end + " !!x"), std::vector{C('x')}) << what;
+        break;
+      case Reading::no_key:
+      case Reading::attributes:
+        EXPECT_EQ(decode(start + number(f) + end + "x"), std::vector{C('x')}) << what;
+        break;
+    }
+  }
+}
+
 // A sequence whose bytes before the final one reach 64 is one unlisted key
 // up to its final byte, whether it comes in one read or byte by byte.
 TEST(KeyDecoder, OverlongSequencesAreOneKeyHoweverTheyArrive) {
@@ -418,23 +712,6 @@ TEST(KeyDecoder, LoneEscAndTheTimeout) {
       {"Esc, Esc and a cut sequence", "\x1b\x1b[1", {C(27), U}},
       {"a cut character", "\xe2\x82", {}},
   });
-}
-
-// The bytes of a key file's line: \xNN escapes and plain characters.
-std::string unescape(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
-      out += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
-      i += 3;
-    } else if (text[i] == '\\' && i + 1 < text.size()) {
-      char c = text[++i];
-      out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 // What each key of the key files names, as the console must see it.
@@ -505,8 +782,8 @@ const std::map<std::string, std::string> kNothingUsable = {
     {"urxvt shift+F1", "the same bytes as F11"},
     {"urxvt shift+F2", "the same bytes as F12"},
     {"alacritty KP_Enter",
-     "LF, Ctrl+Enter, with keypad transmit mode off; with the mode on, as the run has it, "
-     "the terminfo entry's SS3 M"},
+     "LF, the byte of Ctrl+J, even with keypad transmit mode on (alacritty 0.11): the key "
+     "table makes it do nothing"},
     {"alacritty Pause", "nothing sent"},
     {"alacritty ctrl+Pause", "nothing sent"},
     {"mlterm ctrl+alt+c", "the same byte as Ctrl+C"},

@@ -2,6 +2,7 @@
 #include "console/platform/posix/fd_io.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,24 @@ ssize_t read_some(int fd, char* buffer, std::size_t size) {
     ssize_t n = ::read(fd, buffer, size);
     if (n >= 0 || errno != EINTR) return n;
   }
+}
+
+off_t offset_within_file(int fd, off_t offset) {
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && offset > status.st_size) return status.st_size;
+  return offset;
+}
+
+bool write_all_at(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return true;
 }
 
 }  // namespace talvoran

@@ -2,7 +2,9 @@
 #include "console/platform/posix/process_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,12 +12,17 @@
 #include <cstring>
 #include <iterator>
 
+#include "console/platform/posix/fd_io.h"
+
 namespace talvoran {
 namespace {
 
 // Everything a handler touches.
 volatile sig_atomic_t g_break = 0;
 volatile sig_atomic_t g_repaint = 0;
+// The run hands the terminal back: from then on no handler touches it.
+volatile sig_atomic_t g_handed_back = 0;
+volatile sig_atomic_t g_line_open = 0;
 int g_pipe[2] = {-1, -1};
 TerminalHandBack g_terminal;
 // The hand back whole, however long the terminal's strings are: a copy of
@@ -48,15 +55,26 @@ void wake() {
 }
 
 // A terminal that takes no output (a stalled link, a stopped emulator) must
-// not hold up a way out: the descriptor is non-blocking for the moment of
-// the write, and what does not fit at once is dropped. TCSANOW does not
-// wait for the output to drain either.
+// not hold up a way out for long: the descriptor is non-blocking for the
+// moment of the write, a terminal that is full is waited for at most
+// kHandBackWaitMs in all, and what does not fit by then is dropped (the
+// bytes most needed come first). TCSANOW does not wait for the output to
+// drain either.
+constexpr int kHandBackWaitMs = 1000;
+
+long milliseconds_now() {
+  timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 void hand_terminal_back() {
   int fd = g_terminal.output_fd;
   int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
   if (flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
     const char* p = g_bytes;
     std::size_t left = g_bytes_size;
+    const long deadline = milliseconds_now() + kHandBackWaitMs;
     while (left > 0) {
       ssize_t n = ::write(fd, p, left);
       if (n > 0) {
@@ -64,6 +82,10 @@ void hand_terminal_back() {
         left -= static_cast<std::size_t>(n);
       } else if (n < 0 && errno == EINTR) {
         continue;
+      } else if (n < 0 && errno == EAGAIN) {
+        long wait = deadline - milliseconds_now();
+        pollfd out{fd, POLLOUT, 0};
+        if (wait <= 0 || ::poll(&out, 1, static_cast<int>(wait)) == 0) break;
       } else {
         break;
       }
@@ -74,9 +96,10 @@ void hand_terminal_back() {
 }
 
 void give_input_back() {
-  if (g_input_fd >= 0 && g_keys_used)
-    ::lseek(g_input_fd, g_input_start + static_cast<off_t>(g_keys_used->value_in_handler()),
-            SEEK_SET);
+  if (g_input_fd >= 0 && g_keys_used) {
+    off_t used = g_input_start + static_cast<off_t>(g_keys_used->value_in_handler());
+    ::lseek(g_input_fd, offset_within_file(g_input_fd, used), SEEK_SET);
+  }
 }
 
 void enter_run_mode() {
@@ -84,6 +107,7 @@ void enter_run_mode() {
 }
 
 void on_break(int) {
+  if (g_handed_back) return;
   int saved_errno = errno;
   g_break = 1;
   wake();
@@ -98,6 +122,7 @@ void on_repaint(int) {
 }
 
 void on_continue(int) {
+  if (g_handed_back) return;
   int saved_errno = errno;
   enter_run_mode();
   g_repaint = 1;
@@ -105,9 +130,11 @@ void on_continue(int) {
   errno = saved_errno;
 }
 
+// Once the run has handed the terminal back, a stop is only a stop.
 void on_stop(int) {
   int saved_errno = errno;
-  hand_terminal_back();
+  bool handed_back = g_handed_back;
+  if (!handed_back) hand_terminal_back();
   ::signal(SIGTSTP, SIG_DFL);
   sigset_t stop, old;
   sigemptyset(&stop);
@@ -116,16 +143,20 @@ void on_stop(int) {
   ::raise(SIGTSTP);  // the process stands still here until SIGCONT
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   ::sigaction(SIGTSTP, &g_stop_action, nullptr);
-  enter_run_mode();
-  g_repaint = 1;
-  wake();
+  if (!handed_back && !g_handed_back) {
+    enter_run_mode();
+    g_repaint = 1;
+    wake();
+  }
   errno = saved_errno;
 }
 
 // The handler is reset to the default on entry (SA_RESETHAND), so the signal
 // raised again is delivered with its default action once this returns.
 void on_fatal(int signal) {
-  hand_terminal_back();
+  if (!g_handed_back) hand_terminal_back();
+  if (!g_handed_back && g_line_open && g_terminal.line_fd >= 0) [[maybe_unused]]
+    ssize_t n = ::write(g_terminal.line_fd, "\r\n", 2);
   give_input_back();
   ::raise(signal);
 }
@@ -176,6 +207,8 @@ void ProcessSignals::install(const TerminalHandBack& terminal) {
   g_terminal.bytes = {};
   g_break = 0;
   g_repaint = 0;
+  g_handed_back = 0;
+  g_line_open = 0;
   set_action(SIGINT, on_break, SA_RESTART);
   set_action(SIGWINCH, on_repaint, SA_RESTART);
   set_action(SIGCONT, on_continue, SA_RESTART);
@@ -187,9 +220,15 @@ void ProcessSignals::install(const TerminalHandBack& terminal) {
 
 void ProcessSignals::uninstall() {
   if (!installed_) return;
+  // A run that has handed back is ending: the break ends nothing any more,
+  // so that its exit status stays its own.
   while (g_saved_count > 0) {
     const SavedAction& saved = g_saved[--g_saved_count];
-    ::sigaction(saved.signal, &saved.action, nullptr);
+    if (g_handed_back && saved.signal == SIGINT) {
+      ::signal(SIGINT, SIG_IGN);
+    } else {
+      ::sigaction(saved.signal, &saved.action, nullptr);
+    }
   }
   g_terminal = TerminalHandBack{};
   g_bytes_size = 0;
@@ -198,6 +237,29 @@ void ProcessSignals::uninstall() {
   g_input_fd = -1;
   g_keys_used = nullptr;
   installed_ = false;
+}
+
+void ProcessSignals::replace_hand_back(std::string_view bytes) {
+  if (!installed_ || g_bytes == nullptr) return;
+  char* copy = new char[bytes.size()];
+  std::memcpy(copy, bytes.data(), bytes.size());
+  // No handler may run while the copy changes hands.
+  sigset_t all, old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
+  char* previous = g_bytes;
+  g_bytes = copy;
+  g_bytes_size = bytes.size();
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  delete[] previous;
+}
+
+void ProcessSignals::handing_back() {
+  g_handed_back = 1;
+}
+
+void ProcessSignals::line_open(bool open) {
+  g_line_open = open;
 }
 
 void ProcessSignals::hand_back_terminal() {

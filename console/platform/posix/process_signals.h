@@ -27,6 +27,9 @@ struct TerminalHandBack {
   termios run{};           // the settings of the run
   int output_fd = -1;      // -1: nothing was drawn on a terminal
   std::string_view bytes;  // what hands the display back, copied whole by install()
+  // A terminal written in lines (TERM=dumb): a terminating signal ends its
+  // last line where it is open, so that the shell's prompt has its own.
+  int line_fd = -1;
 };
 
 class ProcessSignals : public SignalEvents {
@@ -39,6 +42,15 @@ class ProcessSignals : public SignalEvents {
   // Only one set of handlers is installed at a time, process-wide.
   void install(const TerminalHandBack& terminal);
   void uninstall();
+  // What hands the display back, once the terminal's answers tell it better.
+  void replace_hand_back(std::string_view bytes);
+
+  // The run's own end hands the terminal back now: from here on no handler
+  // touches the terminal or takes a break, and uninstall leaves SIGINT
+  // ignored, so that no signal changes the terminal or ends the run after.
+  static void handing_back();
+  // Whether the last line written to a terminal written in lines is open.
+  static void line_open(bool open);
 
   // The hand back of the handlers, for a way out of the program's own that
   // cannot wait for the display (a standard output that has failed).

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "console/platform/session.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,6 +48,14 @@ termios quiet_mode(termios t) {
   return t;
 }
 
+// Whether two descriptors are the same terminal, so that what one is asked
+// is answered on the other.
+bool same_terminal(int a, int b) {
+  struct stat sa, sb;
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) &&
+         S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
 TerminalSize terminal_size(int fd, const TerminalCapabilities& caps) {
   TerminalSize size;
   winsize ws{};
@@ -76,13 +86,19 @@ struct PlatformSession::State {
   // skip restore().
   void install_handlers();
   void take_terminal();
-  void build_display();
+  // Keys before the display: the terminal is asked how its cursor looks, so
+  // that the run hands it back so, and it answers in the keys.
   void build_key_source();
+  void build_display();
+  int write_output(std::string_view bytes);
 
   UndoSteps& undo_;
   int input_fd_, output_fd_;
   bool input_console_ = false, output_console_ = false;
   bool output_terminal_ = false;  // a terminal, able to place the cursor or not
+  // Standard output is the file of standard input (prog <>f >&0): it is
+  // written from here on, after the input's end, and never over the input.
+  off_t output_at_ = -1;
   TerminalCapabilities caps_;
   TerminalHandBack hand_back_plan_;
   std::unique_ptr<TerminalBell> bell_;  // the keyboard's terminal, when the output goes elsewhere
@@ -90,36 +106,55 @@ struct PlatformSession::State {
   ProcessSignals signals_;
   StdoutSink output_;
   LinePrinter printer_;
-  std::unique_ptr<Display> display_;
   std::unique_ptr<KeySource> keys_;
-  StreamInput* stream_ = nullptr;  // keys_, when the input is redirected
-  std::string hand_back_;          // the display's hand back, for the signal handlers
+  StreamInput* stream_ = nullptr;             // keys_, when the input is redirected
+  const TerminalReplies* replies_ = nullptr;  // what the terminal answered, when it was asked
+  std::unique_ptr<Display> display_;
+  std::string hand_back_;  // the display's hand back, for the signal handlers
 };
 
 PlatformSession::State::State(int input_fd, int output_fd, UndoSteps& undo)
     : undo_(undo),
       input_fd_(input_fd),
       output_fd_(output_fd),
-      output_([output_fd](std::string_view bytes) { return write_or_error(output_fd, bytes); }) {
-  undo_.push([this] { output_.flush(); });
+      output_([this](std::string_view bytes) { return write_output(bytes); }) {
+  undo_.push([this] { output_.close_line(); });
   find_streams();
   plan_hand_back();
   install_handlers();
   take_terminal();
-  build_display();
   build_key_source();
+  build_display();
+  // Undone first: the signals leave the terminal alone once it is handed back.
+  undo_.push([] { ProcessSignals::handing_back(); });
 }
 
 void PlatformSession::State::find_streams() {
   input_console_ = ::isatty(input_fd_) == 1;
   output_terminal_ = output_console_ = ::isatty(output_fd_) == 1;
   // A terminal that cannot place the cursor (TERM=dumb) gets no control
-  // string at all: it is written as a redirected output is, in lines.
+  // string at all: it is written as a redirected output is, in lines, but
+  // an edit shows as the line anew and the run ends at a line's start.
   if (output_terminal_) {
     caps_ = read_terminal_capabilities();
     output_console_ = caps_.addressable;
+    if (!output_console_) output_.write_lines_anew(caps_.get(TermString::to_column_1));
   }
   if (input_console_ || output_terminal_) charset_ = Charset::of_environment();
+  struct stat in, out;
+  int flags = ::fcntl(output_fd_, F_GETFL);
+  if (::fstat(input_fd_, &in) == 0 && ::fstat(output_fd_, &out) == 0 && S_ISREG(in.st_mode) &&
+      in.st_dev == out.st_dev && in.st_ino == out.st_ino && flags >= 0 && !(flags & O_APPEND))
+    output_at_ = in.st_size;
+}
+
+int PlatformSession::State::write_output(std::string_view bytes) {
+  if (hand_back_plan_.line_fd >= 0 && !bytes.empty())
+    ProcessSignals::line_open(bytes.back() != '\n');
+  if (output_at_ < 0) return write_or_error(output_fd_, bytes);
+  if (!write_all_at(output_fd_, bytes, output_at_)) return errno;
+  output_at_ += static_cast<off_t>(bytes.size());
+  return 0;
 }
 
 void PlatformSession::State::plan_hand_back() {
@@ -134,6 +169,7 @@ void PlatformSession::State::plan_hand_back() {
     plan.output_fd = output_fd_;
     plan.bytes = hand_back_;
   }
+  if (output_terminal_ && !output_console_) plan.line_fd = output_fd_;
   // Keys from the terminal while the output goes elsewhere: the bell and
   // keypad transmit mode go to the keyboard's terminal.
   if (input_console_ && !output_console_) {
@@ -170,6 +206,7 @@ void PlatformSession::State::build_display() {
         },
         [fd = output_fd_, caps = caps_] { return terminal_size(fd, caps); });
     terminal->set_repaint_check([this] { return signals_.take_repaint(); });
+    terminal->set_replies(replies_);
     TerminalDisplay* shown = terminal.get();
     undo_.push([shown] { shown->hand_back(); });
     display_ = std::move(terminal);
@@ -186,7 +223,15 @@ void PlatformSession::State::build_display() {
 
 void PlatformSession::State::build_key_source() {
   if (input_console_) {
-    keys_ = std::make_unique<TerminalInput>(input_fd_, signals_, kEscapeTimeoutMs, charset_);
+    auto terminal =
+        std::make_unique<TerminalInput>(input_fd_, signals_, kEscapeTimeoutMs, charset_);
+    if (output_console_ && same_terminal(input_fd_, output_fd_)) {
+      terminal->ask(output_fd_, terminal_queries(caps_), kAnswerWait);
+      replies_ = &terminal->replies();
+      hand_back_ = hand_back_bytes(caps_, replies_);
+      signals_.replace_hand_back(hand_back_);
+    }
+    keys_ = std::move(terminal);
   } else {
     auto stream = std::make_unique<StreamInput>(input_fd_, signals_);
     stream_ = stream.get();

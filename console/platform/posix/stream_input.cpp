@@ -31,7 +31,7 @@ off_t StreamInput::offset_after(std::uint64_t keys_used) const {
 }
 
 void StreamInput::give_back_unused(std::uint64_t keys_used) {
-  if (regular_file_) ::lseek(fd_, offset_after(keys_used), SEEK_SET);
+  if (regular_file_) ::lseek(fd_, offset_within_file(fd_, offset_after(keys_used)), SEEK_SET);
 }
 
 void StreamInput::take_chunk(std::vector<InputEvent>& events, std::size_t size) {

@@ -90,9 +90,11 @@ TerminalCapabilities capabilities_of_term() {
   del_curterm(cur_term);
   if (!caps.has(TermString::move_to)) {
     // Screen readers and editors' shell buffers: no control string at all,
-    // but the bell.
+    // but the bell and the carriage return that an edited line is written
+    // anew after.
     TerminalCapabilities plain;
     plain.get(TermString::ring_bell) = caps.get(TermString::ring_bell);
+    plain.get(TermString::to_column_1) = caps.get(TermString::to_column_1);
     plain.addressable = false;
     plain.source = std::string("terminfo entry ") + term + ", which cannot address the cursor";
     return plain;

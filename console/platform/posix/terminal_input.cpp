@@ -14,6 +14,25 @@ std::chrono::milliseconds TerminalInput::now() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
 }
 
+void TerminalInput::ask(int output_fd, std::string_view questions,
+                        std::chrono::milliseconds limit) {
+  if (questions.empty() || !write_all(output_fd, questions)) return;
+  const auto deadline = Clock::now() + limit;
+  while (!decoder_.replies().settled && !hung_up_) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return;
+    pollfd fd{fd_, POLLIN, 0};
+    int ready = ::poll(&fd, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    char buffer[256];
+    ssize_t n = read_some(fd_, buffer, sizeof buffer);
+    if (n <= 0) return;  // read() tells a hang-up when the run asks for keys
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    last_byte_ = Clock::now();
+  }
+}
+
 void TerminalInput::read(std::vector<InputEvent>& events, int timeout_ms, bool /*want_keys*/) {
   const auto first = events.size();
   const bool forever = timeout_ms < 0;

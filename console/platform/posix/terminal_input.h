@@ -15,6 +15,8 @@
 namespace talvoran {
 
 inline constexpr int kEscapeTimeoutMs = 40;
+// How long the run waits at its start for the terminal's answers.
+inline constexpr std::chrono::milliseconds kAnswerWait{250};
 
 class TerminalInput : public KeySource {
  public:
@@ -23,6 +25,13 @@ class TerminalInput : public KeySource {
       : fd_(fd), signals_(signals), escape_timeout_(escape_timeout_ms), decoder_(charset) {}
   void read(std::vector<InputEvent>& events, int timeout_ms, bool want_keys) override;
   std::chrono::milliseconds now() const override;
+
+  // Writes the questions to the terminal (on output_fd, the same terminal)
+  // and reads its answers until the last has come or `limit` has passed;
+  // keys typed meanwhile wait for read(). Answers that come later are still
+  // taken in as they come.
+  void ask(int output_fd, std::string_view questions, std::chrono::milliseconds limit);
+  const TerminalReplies& replies() const { return decoder_.replies(); }
 
  private:
   using Clock = std::chrono::steady_clock;

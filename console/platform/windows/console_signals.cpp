@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/platform/windows/handle_io.h"
+
 namespace talvoran {
 namespace {
 
@@ -52,7 +54,8 @@ void hand_console_back() {
 void give_input_back() {
   if (g_input_file && g_keys_used) {
     LARGE_INTEGER to;
-    to.QuadPart = g_input_start + static_cast<std::int64_t>(g_keys_used->value_in_handler());
+    std::int64_t used = g_input_start + static_cast<std::int64_t>(g_keys_used->value_in_handler());
+    to.QuadPart = offset_within_file(g_input_file, used);
     ::SetFilePointerEx(g_input_file, to, nullptr, FILE_BEGIN);
   }
 }

@@ -38,6 +38,12 @@ bool write_all(HANDLE handle, std::string_view bytes) {
   return true;
 }
 
+std::int64_t offset_within_file(HANDLE file, std::int64_t offset) {
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file, &size) && offset > size.QuadPart) return size.QuadPart;
+  return offset;
+}
+
 std::string system_error_text(DWORD error) {
   char text[512];
   DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,

@@ -2,6 +2,7 @@
 // Windows handles under the C runtime's descriptors, and writing them whole.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ bool write_all(HANDLE handle, std::string_view bytes);
 inline int write_or_error(HANDLE handle, std::string_view bytes) {
   return write_all(handle, bytes) ? 0 : static_cast<int>(::GetLastError());
 }
+
+// An offset to give back in the file of a handle, no further than its end
+// as it is now: a file cut short while the run read it is not given an
+// offset past its end, which would leave a gap before what a writer appends
+// next.
+std::int64_t offset_within_file(HANDLE file, std::int64_t offset);
 
 // The system's text for an error, on one line, without its full stop.
 std::string system_error_text(DWORD error);

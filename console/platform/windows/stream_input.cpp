@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "console/keys.h"
+#include "console/platform/windows/handle_io.h"
 
 namespace talvoran {
 
@@ -78,7 +79,7 @@ std::int64_t StreamInput::offset_after(std::uint64_t keys_used) const {
 void StreamInput::give_back_unused(std::uint64_t keys_used) {
   if (!disk_file_) return;
   LARGE_INTEGER to;
-  to.QuadPart = offset_after(keys_used);
+  to.QuadPart = offset_within_file(input_, offset_after(keys_used));
   ::SetFilePointerEx(input_, to, nullptr, FILE_BEGIN);
 }
 

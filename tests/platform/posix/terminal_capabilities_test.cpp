@@ -41,16 +41,19 @@ TEST(TerminalCapabilities, TheCursorColourWhereTheTerminalTakesIt) {
   }
 }
 
-// An entry without cursor addressing gets no control string but the bell.
+// An entry without cursor addressing gets no control string but the bell
+// and the carriage return.
 TEST(TerminalCapabilities, AnEntryThatCannotPlaceTheCursorHasNoControlStrings) {
   TerminalCapabilities caps = read_with("dumb");
   EXPECT_FALSE(caps.addressable);
   for (std::size_t i = 0; i < caps.strings.size(); ++i) {
-    if (static_cast<TermString>(i) != TermString::ring_bell) {
+    auto s = static_cast<TermString>(i);
+    if (s != TermString::ring_bell && s != TermString::to_column_1) {
       EXPECT_EQ(caps.strings[i], "") << i;
     }
   }
   EXPECT_EQ(caps.get(TermString::ring_bell), "\a");
+  EXPECT_EQ(caps.get(TermString::to_column_1), "\r");
   EXPECT_TRUE(read_with("xterm-256color").addressable);
   EXPECT_TRUE(read_with("talvoran-no-such-terminal").addressable);  // the fallback
 }

@@ -49,12 +49,12 @@ TEST(WindowsConsoleCapabilities, NoKeypadModeWhichTheConsolesKeyRecordsIgnore) {
   EXPECT_NE(run.find("\x1b[0 q"), std::string::npos);
 }
 
-// The hand back, whole: attributes off, automatic margins on, the cursor
-// shown in the console's own shape; its blinking is never turned off, in
-// the run or after it.
+// The hand back, whole: the cursor shown, automatic margins on, the cursor
+// in the console's own shape, attributes off; its blinking is never turned
+// off, in the run or after it.
 TEST(WindowsConsoleCapabilities, TheCursorIsHandedBackAsFoundWithItsBlinking) {
   TerminalCapabilities caps = console_capabilities();
-  EXPECT_EQ(hand_back_bytes(caps), "\x1b[m\x1b[?7h\x1b[?25h\x1b[0 q");
+  EXPECT_EQ(hand_back_bytes(caps), "\x1b[?25h\x1b[?7h\x1b[0 q\x1b[m");
   EXPECT_EQ(bytes_of_a_run(caps).find("\x1b[?12l"), std::string::npos);
 }
 

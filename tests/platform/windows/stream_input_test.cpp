@@ -113,6 +113,24 @@ TEST(WindowsStreamInput, AFileIsReadAsItStandsAndItsUnusedBytesGivenBack) {
   EXPECT_EQ(file.pointer(), 7);
 }
 
+// A file cut short while the run read it gets back an offset no further than
+// its end as it is then, so that what a writer appends next is read next.
+TEST(WindowsStreamInput, AFileCutShortIsGivenBackNoFurtherThanItsEnd) {
+  TempFile file(kBytes);
+  TestControl control;
+  StreamInput input(file.handle(), control);
+  std::vector<InputEvent> events;
+  input.read(events, 0, true);
+  LARGE_INTEGER four{};
+  four.QuadPart = 4;
+  ASSERT_TRUE(::SetFilePointerEx(file.handle(), four, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(::SetEndOfFile(file.handle()));
+  input.give_back_unused(12);
+  EXPECT_EQ(file.pointer(), 4);
+  input.give_back_unused(3);
+  EXPECT_EQ(file.pointer(), 3);
+}
+
 TEST(WindowsStreamInput, APipeIsReadSixtyFourBytesAtATimeUntilItsWriterGoes) {
   Pipe pipe;
   TestControl control;
