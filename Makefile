@@ -260,7 +260,7 @@ test-web: web-packages $(WEB_DRIVER)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The exhaustive checks of the number text on the wasm build, under node, on
-# every core (minutes): a build of its own, whose every unit is built for
+# every core (hours): a build of its own, whose every unit is built for
 # threads.
 WEB_THREADS_BUILD := build-web-threads
 .PHONY: exhaustive-web
