@@ -226,6 +226,56 @@ dist-windows:
 	cmake --build $(WINDOWS_DIST_BUILD) -j $(JOBS) --target talvoran
 	@packaging/build-windows-zip $(WINDOWS_DIST_BUILD) .
 
+# The web build with Debian's Emscripten, in build-web/: the page,
+# talvoran.html, and the program for node, talvoran.js (run/talvoran runs
+# it). Emscripten's optimiser needs Debian's node-acorn, which lies where
+# only Debian's own node looks by itself: the configure here is told, as
+# every link is (cmake/web.cmake). What drives the browser in the
+# tests (puppeteer-core) is installed from npm by tests/web/package-lock.json
+# into tests/web/node_modules/, again whenever the lock file is newer.
+WEB_BUILD := build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_DRIVER := tests/web/node_modules/.package-lock.json
+.PHONY: web-packages web test-web bench-web
+## install the Debian packages of the web build and its tests (tools/ensure-packages web)
+web-packages:
+	@tools/ensure-packages web
+
+## the page build-web/talvoran.html (Emscripten): the program in one file that opens from disk
+web: web-packages
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTALVORAN_WERROR=ON >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target talvoran talvoran_page
+
+$(WEB_DRIVER): tests/web/package-lock.json tests/web/package.json | web-packages
+	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
+
+# The tests need build-web/ configured with them (and GoogleTest's sources,
+# which the package step's web set has).
+## the web build's tests under node: the suites, every transcript, the page driven by keys in Chromium
+test-web: web-packages $(WEB_DRIVER)
+	@grep -qsx 'BUILD_TESTING:BOOL=ON' $(WEB_BUILD)/CMakeCache.txt || $(WEB_ENV) emcmake cmake -S . \
+	  -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTALVORAN_WERROR=ON >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The exhaustive checks of the number text on the wasm build, under node, on
+# every core (hours): a build of its own, whose every unit is built for
+# threads.
+WEB_THREADS_BUILD := build-web-threads
+.PHONY: exhaustive-web
+## check every Number's display text and the reading of every short number on the wasm build, under node
+exhaustive-web: web-packages
+	@[ -f $(WEB_THREADS_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_THREADS_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTALVORAN_WEB_THREADS=ON -DTALVORAN_WERROR=ON >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_THREADS_BUILD) -j $(JOBS) --target format_exhaustive parse_exhaustive
+	node $(WEB_THREADS_BUILD)/format_exhaustive.js
+	node $(WEB_THREADS_BUILD)/parse_exhaustive.js
+
+## the page in headless Chromium: its size, start to menu, key to echo, wake-ups while idle, bulk input
+bench-web: web $(WEB_DRIVER)
+	cd tests/web && TALVORAN_PAGE=$(CURDIR)/$(WEB_BUILD)/talvoran.html node bench.mjs
+
 # The layout of every C++ file: clang-format 14 with the tree's .clang-format,
 # on the files of tools/source-files (git's, or an unpacked tarball's).
 CLANG_FORMAT ?= clang-format-14
@@ -243,7 +293,8 @@ format-check:
 ## remove every build folder
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft build-bench-soft \
-	  $(addprefix build-,$(PROCESSORS)) build-sysroot $(WINDOWS_BUILD) $(WINDOWS_DIST_BUILD)
+	  $(addprefix build-,$(PROCESSORS)) build-sysroot $(WINDOWS_BUILD) $(WINDOWS_DIST_BUILD) \
+	  $(WEB_BUILD) $(WEB_THREADS_BUILD) tests/web/node_modules
 
 ## list every target with what it does
 help:

@@ -34,7 +34,7 @@ set(user_compile_flags "${TALVORAN_CPPFLAGS} ${CMAKE_CXX_FLAGS}")
 set(user_link_flags "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
 
 check_pie_supported(LANGUAGES CXX)
-if(CMAKE_CXX_LINK_PIE_SUPPORTED)
+if(CMAKE_CXX_LINK_PIE_SUPPORTED AND NOT EMSCRIPTEN)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
 
@@ -54,6 +54,12 @@ function(add_link_option_if_taken flag)
   endif()
 endfunction()
 
+# WebAssembly has no stack to smash, no ELF to relocate read-only and no
+# C library that fortifies: the web build takes none of the hardening.
+if(EMSCRIPTEN)
+  set(TALVORAN_NO_HARDENING ON)
+endif()
+if(NOT TALVORAN_NO_HARDENING)
 add_compile_option_if_taken(-fstack-protector-strong)
 # Windows probes every large stack frame itself (__chkstk), and MinGW's
 # compiler fails on stack clash protection in functions with unwind tables.
@@ -76,6 +82,7 @@ endforeach()
 if(NOT (TALVORAN_SANITIZE OR TALVORAN_FUZZ) AND NOT user_compile_flags MATCHES "_FORTIFY_SOURCE")
   add_compile_options(
     "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+endif()
 endif()
 
 check_cxx_compiler_flag(-ffile-prefix-map=a=b TALVORAN_TAKES_PREFIX_MAP)

@@ -5,7 +5,11 @@
 # two units (a .cpp with its .h) include each other, directly or round a
 # loop. The platform's shared files (console/platform/ itself) and what is
 # above it include no system's folder (console/platform/posix/, ...), and the
-# shared files no system header. A file's own includes are read as text, "folder/name.h".
+# shared files no system header. A system's folder includes no other
+# system's, but that the web layer reads key events through the Windows
+# layer's pure key records (windows/key_records.h); the web layer includes
+# no POSIX header, as it runs on its host's calls alone. A file's own
+# includes are read as text, "folder/name.h".
 #   check_layers.sh SOURCE_DIR
 set -eu
 cd "$1"
@@ -30,9 +34,25 @@ grep -H -E '^#include "console/platform/' console/*.cpp console/*.h 2>/dev/null 
 for d in $(find console/platform -type d); do check_folder "$d" 'console|arithmetic'; done
 system_folder='#include "console/platform/[^/"]+/'
 shared=$(find console/platform -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) | sort)
-bad=$(printf '%s\n' $shared | xargs grep -H -E "^($system_folder|#include <(sys|linux)/|#include <(unistd|termios|poll|fcntl|signal|iconv|langinfo|term|curses|strings|locale|dlfcn|pthread)\.h>)" || true)
+posix_headers='#include <(sys|linux)/|#include <(unistd|termios|poll|fcntl|signal|iconv|langinfo|term|curses|strings|locale|dlfcn|pthread)\.h>'
+bad=$(printf '%s\n' $shared | xargs grep -H -E "^($system_folder|$posix_headers|#include <(emscripten|windows)[/.])" || true)
 if [ -n "$bad" ]; then
   printf 'the shared files of console/platform/ include a system'"'"'s own:\n%s\n' "$bad"
+  failed=1
+fi
+for d in $(find console/platform -mindepth 1 -maxdepth 1 -type d | sort); do
+  own=${d#console/platform/}
+  bad=$(find "$d" \( -name '*.cpp' -o -name '*.h' \) | sort | xargs grep -H -E "^$system_folder" |
+    grep -v -E "#include \"console/platform/$own/" |
+    { if [ "$own" = web ]; then grep -v -x -E '[^:]+:#include "console/platform/windows/key_records\.h"'; else cat; fi; } || true)
+  if [ -n "$bad" ]; then
+    printf '%s includes another system'"'"'s folder:\n%s\n' "$d" "$bad"
+    failed=1
+  fi
+done
+bad=$(find console/platform/web \( -name '*.cpp' -o -name '*.h' \) | sort | xargs grep -H -E "^($posix_headers)" || true)
+if [ -n "$bad" ]; then
+  printf 'the web layer includes a POSIX header:\n%s\n' "$bad"
   failed=1
 fi
 bad=$(find app locator \( -name '*.cpp' -o -name '*.h' \) | sort | xargs grep -H -E "^$system_folder" || true)

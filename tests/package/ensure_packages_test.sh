@@ -147,6 +147,15 @@ check "windows: wine and GoogleTest's sources, not the POSIX libraries" "$debian
   windows 1 "apt-get install -y --no-install-recommends cmake make $mingw wine wine64 libgtest-dev man-db zip unzip groff-base\$" ""
 check "peer: the tests and the peer library" "$debian" "$all" 1000 online peer 1 \
   'apt-get install -y --no-install-recommends libhamlib-dev$' ""
+web="cmake make emscripten node-acorn chromium libgtest-dev man-db groff-base"
+check "web: Emscripten, Chromium, and node and npm where they are missing" "$debian" "" 1000 online \
+  web 1 "apt-get install -y --no-install-recommends $web nodejs npm\$" ""
+mkdir "$work/node"
+printf '#!/bin/sh\nexit 0\n' > "$work/node/node"
+cp "$work/node/node" "$work/node/npm"
+chmod +x "$work/node/node" "$work/node/npm"
+check "web: a node and npm of any origin are taken as they are" "$debian:$work/node" "" 1000 online \
+  web 1 "apt-get install -y --no-install-recommends $web\$" ""
 check "an unknown set: the usage" "$debian" "$all" 1000 online windowz 2 'usage: tools/ensure-packages' ""
 check "root, offline: says so" "$debian" "$program" 0 offline "" 1 'seems to be offline' \
   "$update
@@ -217,7 +226,7 @@ FOREIGN=armel check "cross, the lists there, not root: the libraries unpacked" "
 top=$(dirname "$1")/..
 for row in "run program" "test all" "format format" "format-check format" "deb deb" \
   "dist-windows windows-dist" "test-windows windows windows" "fuzz fuzz" "distcheck all" \
-  "reproducible program"; do
+  "reproducible program" "web web" "test-web web" "bench-web web" "exhaustive-web web"; do
   set -- $row
   target=$1
   shift
