@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "console/platform/byte_keys.h"
 #include "console/platform/posix/fd_io.h"
 
 namespace talvoran {
@@ -42,12 +43,7 @@ void StreamInput::take_chunk(std::vector<InputEvent>& events, std::size_t size) 
     events.push_back({InputEvent::Kind::end_of_input, {}});
     return;
   }
-  // Sized once, then filled: no check of the capacity per key.
-  std::size_t first = events.size();
-  events.resize(first + static_cast<std::size_t>(n));
-  InputEvent* to = events.data() + first;
-  for (ssize_t i = 0; i < n; ++i)
-    to[i] = {InputEvent::Kind::key, character_key(static_cast<std::uint8_t>(buffer_[i]))};
+  append_byte_keys(events, buffer_.data(), static_cast<std::size_t>(n));
 }
 
 std::chrono::milliseconds StreamInput::now() const {

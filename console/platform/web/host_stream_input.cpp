@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "console/keys.h"
+#include "console/platform/byte_keys.h"
 #include "console/platform/web/host.h"
 
 namespace talvoran {
@@ -29,11 +29,7 @@ void HostStreamInput::read(std::vector<InputEvent>& events, int timeout_ms, bool
     events.push_back({InputEvent::Kind::end_of_input, {}});
     return;
   }
-  std::size_t first = events.size();
-  events.resize(first + static_cast<std::size_t>(n));
-  InputEvent* to = events.data() + first;
-  for (int i = 0; i < n; ++i)
-    to[i] = {InputEvent::Kind::key, character_key(static_cast<std::uint8_t>(buffer_[i]))};
+  append_byte_keys(events, buffer_.data(), static_cast<std::size_t>(n));
 }
 
 }  // namespace talvoran

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "console/keys.h"
+#include "console/platform/byte_keys.h"
 #include "console/platform/windows/handle_io.h"
 
 namespace talvoran {
@@ -85,8 +85,7 @@ void StreamInput::give_back_unused(std::uint64_t keys_used) {
 
 void StreamInput::take_bytes(std::vector<InputEvent>& events, const char* bytes, std::size_t n,
                              bool ended) {
-  for (std::size_t i = 0; i < n; ++i)
-    events.push_back({InputEvent::Kind::key, character_key(static_cast<std::uint8_t>(bytes[i]))});
+  append_byte_keys(events, bytes, n);
   if (ended) {
     ended_ = true;
     events.push_back({InputEvent::Kind::end_of_input, {}});
