@@ -27,18 +27,6 @@ std::uint16_t windows_key_code(std::uint16_t code) {
   }
 }
 
-// The character of a key on a US layout without Shift, where the Windows
-// console falls back on it with Ctrl or Alt held: letters, digits, the space
-// bar, minus and equals; 0 for others.
-char32_t unshifted_character(std::uint16_t vk) {
-  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
-  if (vk >= '0' && vk <= '9') return vk;
-  if (vk == virtual_key::space) return ' ';
-  if (vk == virtual_key::oem_minus) return '-';
-  if (vk == virtual_key::oem_plus) return '=';
-  return 0;
-}
-
 char32_t lower_case(char32_t c) {
   return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
 }

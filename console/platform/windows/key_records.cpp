@@ -58,18 +58,6 @@ bool silent_virtual_key(std::uint16_t vk) {
          vk == virtual_key::right_windows;
 }
 
-// The character of a key as unshifted on a US layout, for a key that the
-// layout gives no character with Ctrl or Alt held: letters, digits, the
-// space bar, minus and equals. 0 for any other key.
-char32_t base_character(std::uint16_t vk) {
-  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
-  if (vk >= '0' && vk <= '9') return vk;
-  if (vk == virtual_key::space) return ' ';
-  if (vk == virtual_key::oem_minus) return '-';
-  if (vk == virtual_key::oem_plus) return '=';
-  return 0;
-}
-
 InputEvent unlisted() {
   return {InputEvent::Kind::key, Key{}};
 }
@@ -82,7 +70,7 @@ std::optional<InputEvent> character_key_event(const ConsoleKeyRecord& r, bool ct
   // A character of the private use area is no key, whatever terminals that
   // report keys there mean by it; the code page has none.
   if (ch >= 0xE000 && ch <= 0xF8FF) return std::nullopt;
-  char32_t base = base_character(r.virtual_key);
+  char32_t base = unshifted_character(r.virtual_key);
   if (ctrl && alt) {
     if (ch >= 32) return character_event(ch, 0);
     if (base != 0) return character_event(base, modifier::ctrl | modifier::alt);
@@ -126,6 +114,15 @@ std::optional<InputEvent> key_down_event(const ConsoleKeyRecord& r) {
 }
 
 }  // namespace
+
+char32_t unshifted_character(std::uint16_t vk) {
+  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
+  if (vk >= '0' && vk <= '9') return vk;
+  if (vk == virtual_key::space) return ' ';
+  if (vk == virtual_key::oem_minus) return '-';
+  if (vk == virtual_key::oem_plus) return '=';
+  return 0;
+}
 
 bool BreakPresses::take(Way way, std::chrono::milliseconds now) {
   Unmatched& mine = unmatched_[static_cast<int>(way)];

@@ -43,6 +43,11 @@ inline constexpr std::uint16_t cancel = 0x03, back = 0x08, tab = 0x09, enter = 0
                                oem_plus = 0xBB, oem_minus = 0xBD;
 }
 
+// The character of a key as unshifted on a US layout, which the console
+// falls back on where the layout gives no character with Ctrl or Alt held:
+// letters, digits, the space bar, minus and equals; 0 for any other key.
+char32_t unshifted_character(std::uint16_t vk);
+
 // Ctrl+Break reaches the program as the console's control event, as a key
 // record (VK_CANCEL), or as both, depending on the console host. A break
 // that comes one way within a second of an unmatched one that came the
