@@ -260,8 +260,10 @@ test-web: web-packages $(WEB_DRIVER)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The exhaustive checks of the number text on the wasm build, under node, on
-# every core (hours): a build of its own, whose every unit is built for
-# threads.
+# every core: a build of its own, whose every unit is built for threads. The
+# display check runs as a process a core, each with its share of the
+# Numbers: in threads, its allocations would all wait on the one lock of
+# the wasm heap.
 WEB_THREADS_BUILD := build-web-threads
 .PHONY: exhaustive-web
 ## check every Number's display text and the reading of every short number on the wasm build, under node
@@ -269,7 +271,7 @@ exhaustive-web: web-packages
 	@[ -f $(WEB_THREADS_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_THREADS_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTALVORAN_WEB_THREADS=ON -DTALVORAN_WERROR=ON >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_THREADS_BUILD) -j $(JOBS) --target format_exhaustive parse_exhaustive
-	node $(WEB_THREADS_BUILD)/format_exhaustive.js
+	tests/tools/run_in_shares.sh $(JOBS) node $(WEB_THREADS_BUILD)/format_exhaustive.js
 	node $(WEB_THREADS_BUILD)/parse_exhaustive.js
 
 ## the page in headless Chromium: its size, start to menu, key to echo, wake-ups while idle, bulk input

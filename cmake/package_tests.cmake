@@ -5,8 +5,9 @@
 # runs, a build without the tests looks for none of the test libraries, the
 # package step steps aside where it cannot help, the program is hardened, a
 # user's flags come last, the version and date of the release agree, the
-# sources hold nothing built and name no real host, and the release tarball
-# is made again from its own files.
+# sources hold nothing built and name no real host, the release tarball
+# is made again from its own files, and the exhaustive checks' runner in
+# shares adds up and fails as it should.
 set(PACKAGE_TESTS ${CMAKE_SOURCE_DIR}/tests/package)
 # The examples run the program by its name; a cross build's program runs
 # through the emulator's wrapper (emulated-programs.cmake).
@@ -51,6 +52,7 @@ add_test(NAME package_step
   COMMAND sh ${PACKAGE_TESTS}/ensure_packages_test.sh ${CMAKE_SOURCE_DIR}/tools/ensure-packages)
 add_test(NAME make_help COMMAND sh ${PACKAGE_TESTS}/check_make_help.sh ${CMAKE_SOURCE_DIR})
 add_test(NAME layers COMMAND sh ${PACKAGE_TESTS}/check_layers.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME shares COMMAND sh ${PACKAGE_TESTS}/check_shares.sh ${CMAKE_SOURCE_DIR})
 # The sources' own list (git's, or an unpacked tarball's MANIFEST) is read;
 # a copy of the sources with neither skips them.
 add_test(NAME source_files COMMAND sh ${PACKAGE_TESTS}/check_source_files.sh ${CMAKE_SOURCE_DIR})

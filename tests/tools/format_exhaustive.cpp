@@ -3,12 +3,15 @@
 // of magnitude [2^-19, 10^20), both signs, and with the text of its steps
 // taken one by one (format_number_by_steps) for every bit pattern of a
 // single, on all cores; prints the counts of mismatches and the first few
-// of them.
+// of them. With an argument K/N it checks only the K-th of N shares of each
+// range, in one thread: the wasm build runs N processes instead of threads,
+// whose every allocation would wait on one lock there.
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -21,6 +24,14 @@
 
 namespace {
 
+// The chunks of a range a run takes: those whose number is part modulo
+// parts. One share takes them all, on every core.
+struct Share {
+  unsigned part = 0;
+  unsigned parts = 1;
+};
+Share g_share;
+
 // Every magnitude from first up to (not including) last, with both signs,
 // the text of format_number against want(x); returns the mismatches. No
 // 64-bit atomic: 32-bit processors have none without libatomic.
@@ -28,7 +39,7 @@ std::uint64_t compare_all(const char* name, std::uint32_t first, std::uint32_t l
                           const std::function<std::string(float)>& want) {
   constexpr std::uint32_t kChunk = 1 << 20;
   constexpr int kShown = 10;
-  std::atomic<std::uint32_t> next{first};  // last is at most 2^31: no wrap
+  std::atomic<std::uint32_t> next{0};  // the next chunk of this share, counted in it
   std::uint64_t mismatches = 0;
   std::uint64_t compared = 0;
   std::mutex report;  // the lines shown and the totals
@@ -38,8 +49,10 @@ std::uint64_t compare_all(const char* name, std::uint32_t first, std::uint32_t l
     std::uint64_t local_mismatches = 0;
     std::uint64_t local_compared = 0;
     for (;;) {
-      std::uint32_t from = next.fetch_add(kChunk);
-      if (from >= last) break;
+      std::uint64_t chunk = g_share.part + std::uint64_t{g_share.parts} * next.fetch_add(1);
+      std::uint64_t start = first + chunk * kChunk;  // last is at most 2^31: no wrap
+      if (start >= last) break;
+      auto from = static_cast<std::uint32_t>(start);
       std::uint32_t to = std::min(from + kChunk, last);
       for (std::uint32_t magnitude = from; magnitude < to; ++magnitude) {
         for (std::uint32_t sign : {0u, 0x80000000u}) {
@@ -62,20 +75,40 @@ std::uint64_t compare_all(const char* name, std::uint32_t first, std::uint32_t l
     compared += local_compared;
   };
 
-  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::thread> threads;
-  for (unsigned i = 0; i < cores; ++i) threads.emplace_back(work);
-  for (auto& t : threads) t.join();
+  if (g_share.parts > 1) {
+    work();
+  } else {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < cores; ++i) threads.emplace_back(work);
+    for (auto& t : threads) t.join();
+  }
   std::printf("%llu Numbers compared with the %s text, %llu mismatches\n",
               static_cast<unsigned long long>(compared), name,
               static_cast<unsigned long long>(mismatches));
   return mismatches;
 }
 
+// Reads K/N, 0 <= K < N <= 4096, into g_share.
+bool read_share(const char* text) {
+  char* end = nullptr;
+  unsigned long part = std::strtoul(text, &end, 10);
+  if (end == text || *end != '/') return false;
+  const char* rest = end + 1;
+  unsigned long parts = std::strtoul(rest, &end, 10);
+  if (end == rest || *end != '\0' || parts == 0 || parts > 4096 || part >= parts) return false;
+  g_share = {static_cast<unsigned>(part), static_cast<unsigned>(parts)};
+  return true;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace talvoran;
+  if (argc > 2 || (argc == 2 && !read_share(argv[1]))) {
+    std::fprintf(stderr, "usage: format_exhaustive [K/N]  (the K-th of N shares, K from 0)\n");
+    return 2;
+  }
   std::uint64_t mismatches = compare_all("exact", testing::kExactLowBits, testing::kExactHighBits,
                                          [](float x) { return testing::exact_display_text(x); });
   mismatches += compare_all("steps'", 0, std::uint32_t{1} << 31,
