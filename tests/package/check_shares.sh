@@ -71,12 +71,23 @@ kill -TERM $runner_pid
 status=0
 wait $runner_pid || status=$?
 [ "$status" = 143 ] || fail "a stop gave status $status, not 143"
-sleep 0.2
+# A share that has ended may stay a zombie until whoever inherits it reaps
+# it: only a process in another state still runs. Each may take a moment.
+runs() {
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1) || return 1
+  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
 for f in "$work"/pid.*; do
   [ -f "$f" ] || continue
-  if kill -0 "$(cat "$f")" 2>/dev/null; then
-    fail "share $(cat "$f") still runs after the stop"
-    kill "$(cat "$f")" 2>/dev/null || true
+  pid=$(cat "$f")
+  i=0
+  while runs "$pid" && [ $i -lt 50 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  if runs "$pid"; then
+    fail "share $pid still runs after the stop"
+    kill "$pid" 2>/dev/null || true
   fi
 done
 
