@@ -344,6 +344,22 @@ describe('the page', () => {
       () => [...document.querySelectorAll('#screen .row')].some((r) => r.textContent.startsWith('Grid square = JJ00AA')),
       { polling: 'mutation', timeout: DEADLINE },
     );
+    // A line break of CR LF, as a Windows clipboard holds it, is one Enter:
+    // as two, the second would answer the longitude's prompt empty.
+    await page.keyboard.press('Enter');
+    await waitForRows(page, MENU);
+    await page.keyboard.press('l');
+    await waitForRows(page, { 1: 'LAT/LON' });
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', '32.47\r\n96.48\r\n');
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    await page.waitForFunction(
+      () => [...document.querySelectorAll('#screen .row')].some((r) => r.textContent.startsWith('Grid square = ')),
+      { polling: 'mutation', timeout: DEADLINE },
+    );
+    assert.ok((await screenRows(page)).includes('Grid square = EM12OS'), (await screenRows(page)).join('\n'));
     await page.close();
   });
 
