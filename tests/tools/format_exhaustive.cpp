@@ -30,12 +30,11 @@ struct Share {
   unsigned part = 0;
   unsigned parts = 1;
 };
-Share g_share;
 
 // Every magnitude from first up to (not including) last, with both signs,
 // the text of format_number against want(x); returns the mismatches. No
 // 64-bit atomic: 32-bit processors have none without libatomic.
-std::uint64_t compare_all(const char* name, std::uint32_t first, std::uint32_t last,
+std::uint64_t compare_all(Share share, const char* name, std::uint32_t first, std::uint32_t last,
                           const std::function<std::string(float)>& want) {
   constexpr std::uint32_t kChunk = 1 << 20;
   constexpr int kShown = 10;
@@ -49,8 +48,8 @@ std::uint64_t compare_all(const char* name, std::uint32_t first, std::uint32_t l
     std::uint64_t local_mismatches = 0;
     std::uint64_t local_compared = 0;
     for (;;) {
-      std::uint64_t chunk = g_share.part + std::uint64_t{g_share.parts} * next.fetch_add(1);
-      std::uint64_t start = first + chunk * kChunk;  // last is at most 2^31: no wrap
+      std::uint64_t chunk = share.part + std::uint64_t{share.parts} * next.fetch_add(1);
+      std::uint64_t start = first + chunk * kChunk;
       if (start >= last) break;
       auto from = static_cast<std::uint32_t>(start);
       std::uint32_t to = std::min(from + kChunk, last);
@@ -75,7 +74,7 @@ std::uint64_t compare_all(const char* name, std::uint32_t first, std::uint32_t l
     compared += local_compared;
   };
 
-  if (g_share.parts > 1) {
+  if (share.parts > 1) {
     work();
   } else {
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -89,15 +88,15 @@ std::uint64_t compare_all(const char* name, std::uint32_t first, std::uint32_t l
   return mismatches;
 }
 
-// Reads K/N, 0 <= K < N <= 4096, into g_share.
-bool read_share(const char* text) {
+// Reads K/N, 0 <= K < N <= 4096, into share.
+bool read_share(const char* text, Share& share) {
   char* end = nullptr;
   unsigned long part = std::strtoul(text, &end, 10);
   if (end == text || *end != '/') return false;
   const char* rest = end + 1;
   unsigned long parts = std::strtoul(rest, &end, 10);
   if (end == rest || *end != '\0' || parts == 0 || parts > 4096 || part >= parts) return false;
-  g_share = {static_cast<unsigned>(part), static_cast<unsigned>(parts)};
+  share = {static_cast<unsigned>(part), static_cast<unsigned>(parts)};
   return true;
 }
 
@@ -105,13 +104,15 @@ bool read_share(const char* text) {
 
 int main(int argc, char** argv) {
   using namespace talvoran;
-  if (argc > 2 || (argc == 2 && !read_share(argv[1]))) {
+  Share share;
+  if (argc > 2 || (argc == 2 && !read_share(argv[1], share))) {
     std::fprintf(stderr, "usage: format_exhaustive [K/N]  (the K-th of N shares, K from 0)\n");
     return 2;
   }
-  std::uint64_t mismatches = compare_all("exact", testing::kExactLowBits, testing::kExactHighBits,
-                                         [](float x) { return testing::exact_display_text(x); });
-  mismatches += compare_all("steps'", 0, std::uint32_t{1} << 31,
+  std::uint64_t mismatches =
+      compare_all(share, "exact", testing::kExactLowBits, testing::kExactHighBits,
+                  [](float x) { return testing::exact_display_text(x); });
+  mismatches += compare_all(share, "steps'", 0, std::uint32_t{1} << 31,
                             [](float x) { return testing::format_number_by_steps(x); });
   return mismatches == 0 ? 0 : 1;
 }
